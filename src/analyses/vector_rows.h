@@ -1,0 +1,61 @@
+// How the analyses read the rows of a truth vector.
+//
+// The inputs of a vector are the entries 2..top of its alphabet that are not
+// the constants "0" or "1" (a constant entry takes no bit of a row number).
+// With n such inputs, input j (0-based, alphabet order) is bit n-1-j of the
+// row number: the first input is the most significant bit.
+//
+// A vector whose `top`, `values` and alphabet disagree is read only as far as
+// all three allow: the rows read are 0..rows-1 with
+// rows = min(top + 1, values.size(), 2^n), so nothing past the stored values
+// is ever touched.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workspace/types.h"
+
+namespace qv::rows_detail {
+
+struct VectorRows {
+    std::vector<int> inputs;  // alphabet indexes of the inputs, in alphabet order
+    int rows = 0;             // rows that can be read
+    bool complete = false;    // rows == 2^n: every assignment has its value
+
+    int inputCount() const { return static_cast<int>(inputs.size()); }
+    // The mask of input j (0-based) in a row number; 0 when the input is too far
+    // down to have a bit in any readable row.
+    std::uint32_t mask(int j) const {
+        const int shift = inputCount() - 1 - j;
+        return shift < 31 ? (std::uint32_t{1} << shift) : 0u;
+    }
+};
+
+inline bool isConstantEntry(const std::string& name) { return name == "0" || name == "1"; }
+
+inline VectorRows readRows(const Tfuncvector& v) {
+    VectorRows r;
+    const int top = v.alphabet.top();
+    for (int i = 2; i <= top; ++i) {
+        if (!isConstantEntry(v.alphabet.names[static_cast<std::size_t>(i)])) r.inputs.push_back(i);
+    }
+    long long rows = v.top < 0 ? 0 : static_cast<long long>(v.top) + 1;
+    rows = std::min<long long>(rows, static_cast<long long>(v.values.size()));
+    const int n = r.inputCount();
+    if (n < 31) rows = std::min<long long>(rows, 1LL << n);
+    rows = std::min<long long>(rows, 1LL << 30);
+    r.rows = static_cast<int>(rows);
+    r.complete = n < 31 && rows == (1LL << n);
+    return r;
+}
+
+// The value of a row, false for a row that cannot be read.
+inline bool rowValue(const Tfuncvector& v, const VectorRows& r, long long row) {
+    return row >= 0 && row < r.rows && v.values[static_cast<std::size_t>(row)] != 0;
+}
+
+}  // namespace qv::rows_detail

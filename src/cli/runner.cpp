@@ -1,0 +1,140 @@
+#include "cli/runner.h"
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "commands/executor.h"
+#include "output/encoding.h"
+#include "output/html_page.h"
+#include "output/io_error.h"
+#include "output/transcript.h"
+#include "workspace/session.h"
+
+namespace qv {
+
+namespace {
+
+const char* const kUsage =
+    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--time-limit SECONDS] [FILE ...]";
+
+struct BatchOptions {
+    std::string outDir = "quorvel-out";
+    bool allowLongTasks = false;
+    bool redStrings = true;
+    double timeLimit = 0;  // seconds per command for long searches; 0 for none
+    std::vector<std::string> files;
+};
+
+// Returns an error text for bad usage, empty when the arguments are good.
+std::string parseArgs(const std::vector<std::string>& args, BatchOptions& o) {
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (onlyFiles || a.empty() || a[0] != '-' || a == "-") {
+            o.files.push_back(a);
+        } else if (a == "--") {
+            onlyFiles = true;
+        } else if (a == "--out" || a == "--time-limit") {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            const std::string& v = args[++i];
+            if (a == "--out") {
+                if (v.empty()) return "--out needs a folder";
+                o.outDir = v;
+            } else {
+                double secs = 0;
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), secs);
+                if (ec != std::errc() || end != v.data() + v.size() || !(secs > 0) || secs > 1e7)
+                    return "--time-limit needs a positive number of seconds";
+                o.timeLimit = secs;
+            }
+        } else if (a == "--allow-long-tasks") {
+            o.allowLongTasks = true;
+        } else if (a == "--no-red-strings") {
+            o.redStrings = false;
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return {};
+}
+
+void runLine(Session& session, const std::string& line, double timeLimit) {
+    if (timeLimit > 0)
+        session.longTasks.deadline = std::chrono::steady_clock::now() +
+                                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(timeLimit));
+    executeCommand(session, line);
+}
+
+// Runs every line of a work file's bytes: lines end with LF or CR LF, and a
+// final line without a line end counts too.
+void runText(Session& session, const std::string& bytes, double timeLimit) {
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        std::size_t stop = end == std::string::npos ? bytes.size() : end;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        runLine(session, bytes.substr(start, stop - start), timeLimit);
+        start = next;
+    }
+}
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& args, std::istream& in, bool interactive, std::ostream& out,
+             std::ostream& err, SurfaceFactory& pictures) {
+    BatchOptions o;
+    if (std::string bad = parseArgs(args, o); !bad.empty()) {
+        err << "quorvel-batch: " << bad << "\n" << kUsage << "\n";
+        return 2;
+    }
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(o.outDir, ec);
+        if (ec || !std::filesystem::is_directory(o.outDir))
+            throw IoError(o.outDir, "cannot create the output folder");
+        Session session;
+        session.workDir = o.outDir;
+        if (session.workDir.back() != '/') session.workDir += '/';
+        session.options.allowLongTasks = o.allowLongTasks;
+        session.options.redStrings = o.redStrings;
+        HtmlPage page(session, pictures);
+        Transcript transcript(out);
+        TeeOutput both(page, transcript);
+        session.out = &both;
+        page.resetPage();
+        session.pictCount = 0;
+        session.errorCode = ErrNone;
+
+        if (o.files.empty()) {
+            std::string line;
+            for (;;) {
+                if (interactive) out << "> " << std::flush;
+                if (!std::getline(in, line)) break;
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                // A terminal speaks UTF-8; the page and the log hold Windows-1251.
+                if (isNonAsciiUtf8(line)) line = utf8ToCp1251(line);
+                runLine(session, line, o.timeLimit);
+                out.flush();
+            }
+            if (interactive) out << "\n";
+        } else {
+            for (const std::string& file : o.files) {
+                std::string bytes = file == "-" ? std::string(std::istreambuf_iterator<char>(in), {})
+                                                : readWholeFile(file);
+                runText(session, bytes, o.timeLimit);
+            }
+        }
+        out.flush();
+        return 0;
+    } catch (const IoError& e) {
+        out.flush();
+        err << "quorvel-batch: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace qv

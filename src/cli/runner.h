@@ -1,0 +1,18 @@
+// The headless runner: runs work files (or standard input) through a fresh
+// session and prints the transcript.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class SurfaceFactory;
+
+// Exit status: 0 when every line ran, 1 for an input/output failure, 2 for bad usage.
+int runBatch(const std::vector<std::string>& args, std::istream& in, bool interactive, std::ostream& out,
+             std::ostream& err, SurfaceFactory& pictures);
+
+}  // namespace qv

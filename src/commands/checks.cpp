@@ -1,0 +1,145 @@
+#include "commands/checks.h"
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace qv {
+
+namespace {
+
+bool isLatin(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool inLeftSet(char c) { return c == ' ' || c == '(' || c == ')' || c == ',' || isDigit(c) || isLatin(c); }
+bool inRightSet(char c) {
+    switch (c) {
+        case ' ': case '!': case '&': case '(': case ')': case '+': case ',':
+        case ';': case '=': case '>': case '|':
+            return true;
+        default:
+            return isDigit(c) || isLatin(c);
+    }
+}
+bool isOperator(char c) { return c == '&' || c == '+' || c == '=' || c == '>' || c == '|'; }
+bool inEndSet(char c) { return c == ' ' || c == '(' || c == ')' || isDigit(c) || isLatin(c); }
+
+bool isDelimiter(char c) {
+    switch (c) {
+        case ' ': case '!': case '&': case '(': case ')': case '+': case ',':
+        case ';': case '=': case '>': case '|':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool balanced(std::string_view s) {
+    long depth = 0;
+    for (char c : s) {
+        if (c == '(') ++depth;
+        else if (c == ')' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// 1-based position of the first c in s, 0 when absent.
+std::size_t pos1(std::string_view s, char c) {
+    std::size_t p = s.find(c);
+    return p == std::string_view::npos ? 0 : p + 1;
+}
+
+bool emptyPairFirst(std::string_view s) { return pos1(s, '(') + 1 == pos1(s, ')'); }
+
+bool forbiddenPair(char c, char d) {
+    if (isOperator(c) && isOperator(d)) return true;
+    if (c == '(' && isOperator(d)) return true;
+    if (isOperator(c) && d == ')') return true;
+    if (c == '(' && d == ',') return true;
+    if (c == ',' && d == ')') return true;
+    if (c == '!' && (isOperator(d) || d == ')')) return true;
+    return false;
+}
+
+// Deletes every whole-word occurrence of `name` found by looking only at the
+// first occurrence each time, as the name check does.
+void removeWholeName(std::string& t, const std::string& name) {
+    if (name.empty()) return;
+    for (;;) {
+        std::size_t p = t.find(name);
+        if (p == std::string::npos) return;
+        std::size_t after = p + name.size();
+        if (p == 0 || after >= t.size()) return;  // t is padded with blanks, so a whole word never touches an end
+        if (!isDelimiter(t[p - 1]) || !isDelimiter(t[after])) return;
+        t.erase(p, name.size());
+    }
+}
+
+}  // namespace
+
+bool checkSyntax(std::string_view line) {
+    std::size_t assign = line.find(":=");
+    if (assign != std::string_view::npos) {
+        std::string_view left = line.substr(0, assign);
+        std::string_view right = line.substr(assign + 2);
+        bool ok = balanced(right);
+        for (char c : left) ok = ok && inLeftSet(c);
+        for (char c : right) ok = ok && inRightSet(c);
+        ok = ok && !line.empty() && line.back() == ';';
+        ok = ok && line.find(';') == line.size() - 1;
+        ok = ok && !emptyPairFirst(left) && !emptyPairFirst(right);
+        ok = ok && isLatin(line.front());
+        for (std::size_t i = 0; ok && i + 1 < right.size(); ++i) ok = !forbiddenPair(right[i], right[i + 1]);
+        ok = ok && line.size() >= 2 && inEndSet(line[line.size() - 2]);
+        return ok;
+    }
+    if (line.empty() || !balanced(line)) return false;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        if (!inLeftSet(line[i])) return false;
+    if (line.back() != ';') return false;
+    return line.size() >= 2 && inEndSet(line[line.size() - 2]);
+}
+
+bool namesInAlphabet(std::string_view text, const Talphabet& alphabet) {
+    Talphabet scanned = scanAlphabet(text);
+    for (int i = 2; i <= scanned.top(); ++i) {
+        bool found = false;
+        for (const std::string& n : alphabet.names)
+            if (n == scanned.names[static_cast<std::size_t>(i)]) { found = true; break; }
+        if (!found) return false;
+    }
+    return true;
+}
+
+bool checkIdentifiers(const Session& session, std::string_view text, const Talphabet& alphabet) {
+    std::string t(text);
+    for (const char* kw : {"sdnf", "scnf", "expr", "mindnf", "func", "vec", "poly"}) {
+        std::string call = std::string(kw) + "(";
+        std::size_t len = call.size() - 1;
+        // Deleting one keyword can join letters into a new keyword call just
+        // before it, so the search resumes a keyword's length earlier.
+        for (std::size_t p = t.find(call); p != std::string::npos; p = t.find(call, p > len ? p - len : 0))
+            t.erase(p, len);
+    }
+    t = " " + t + " ";
+    for (const Tvariable& v : session.vars) removeWholeName(t, v.name);
+    for (int i = 2; i <= alphabet.top(); ++i) removeWholeName(t, alphabet.names[static_cast<std::size_t>(i)]);
+    for (char c : t)
+        if (c != '0' && c != '1' && !isDelimiter(c)) return false;
+    return true;
+}
+
+bool checkAlphabet(const Session& session, const Talphabet& alphabet) {
+    if (alphabet.top() < 2) return true;
+    const auto& names = alphabet.names;
+    for (int i = 2; i <= alphabet.top(); ++i) {
+        const std::string& n = names[static_cast<std::size_t>(i)];
+        for (char c : n)
+            if (isDelimiter(c)) return false;
+        if (session.lookup(n)) return false;
+        for (int j = 2; j <= alphabet.top(); ++j)
+            if (j != i && names[static_cast<std::size_t>(j)] == n) return false;
+    }
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,137 @@
+#include "commands/executor.h"
+
+#include <string_view>
+
+#include "commands/checks.h"
+#include "commands/define.h"
+#include "commands/display.h"
+#include "engine/engine.h"
+#include "output/output.h"
+
+namespace qv {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Clears the error of the command however the command ends, an input/output
+// failure included, so the next command starts clean.
+struct ErrorReset {
+    Session& session;
+    ~ErrorReset() { session.errorCode = ErrNone; }
+};
+
+}  // namespace
+
+void removeBlanks(std::string& text) { std::erase(text, ' '); }
+
+int classifyCommand(const Session& session, const std::string& line) {
+    std::size_t p = line.find(":=");
+    if (p == std::string::npos) return 0;
+    std::string_view head = std::string_view(line).substr(0, p);
+    if (head.find('(') != std::string_view::npos) return KindFunction;
+    std::string_view afterAssign = std::string_view(line).substr(p + 2);
+    std::string_view right = afterAssign.empty() ? afterAssign : afterAssign.substr(0, afterAssign.size() - 1);
+    if (std::size_t open = right.find('('); open != std::string_view::npos) right = right.substr(0, open);
+    if (const Tvariable* v = session.lookup(std::string(right))) return v->kind;
+    static const struct {
+        const char* prefix;
+        int kind;
+    } kKeywords[] = {{"vec(", 2},  {"sdnf(", 3}, {"scnf(", 3}, {"mindnf(", 3}, {"poly(", 3},
+                     {"expr(", 3}, {"func(", 1}, {"carnau(", 0}};
+    for (const auto& k : kKeywords)
+        if (startsWith(afterAssign, k.prefix)) return k.kind;
+    return KindFunction;
+}
+
+void showCommand(Session& session, std::string line) {
+    if (startsWith(line, "carnau(")) {
+        showKarnaugh(session, line);
+        return;
+    }
+    if (startsWith(line, "post(")) {
+        showPostClasses(session, line);
+        return;
+    }
+    std::size_t open = line.find('(');
+    bool hasArgs = open != std::string::npos;
+    if (hasArgs) line.insert(open, ";");
+    // The stored name must stand at the start of the line, followed by ";".
+    std::string name = line.substr(0, line.find(';'));
+    const Tvariable* entry = session.lookup(name);
+    if (!entry) session.setError(ErrUnknownIdentifier);
+    if (session.failed()) return;
+    if (hasArgs) {
+        line.erase(open, 1);
+        line.pop_back();
+    }
+    switch (entry->kind) {
+        case KindFunction: {
+            const Tfunction& f = session.function(*entry);
+            Talphabet alpha = headerAlphabet(line);
+            if (alpha.top() != f.alphabet.top()) {
+                session.setError(ErrWrongAlphabet);
+                return;
+            }
+            showFunction(session, entry->name, alpha, f);
+            break;
+        }
+        case KindVector:
+            showVector(session, entry->name, session.vector(*entry));
+            break;
+        case KindExpression:
+            showExpression(session, entry->name, session.expression(*entry));
+            break;
+        default:
+            session.setError(ErrUnknownIdentifier);
+    }
+}
+
+void executeCommand(Session& session, const std::string& input) {
+    ErrorReset reset{session};
+    Output* out = session.out;
+    if (startsWith(input, "//")) {
+        if (out) {
+            out->comment(input.substr(2));
+            out->logCommand(input);
+        }
+        return;
+    }
+    std::string line = input;
+    removeBlanks(line);
+    if (session.options.redStrings && out) out->echo(line);
+    if (!checkSyntax(line)) session.setError(ErrSyntax);
+    if (!session.failed()) {
+        if (out) out->logCommand(line);
+        std::size_t assign = line.find(":=");
+        std::string head = line.substr(0, assign);
+        switch (classifyCommand(session, line)) {
+            case 0:
+                showCommand(session, line);
+                break;
+            case KindFunction:
+                defineFunction(session, line);
+                if (!session.failed()) {
+                    std::size_t open = line.find('(');
+                    std::string name = open < assign ? line.substr(0, open) : head;
+                    if (const Tvariable* v = session.lookup(name))
+                        showDefinedFunction(session, head, session.function(*v));
+                }
+                break;
+            case KindVector:
+                defineVector(session, line);
+                if (!session.failed())
+                    if (const Tvariable* v = session.lookup(head)) showVector(session, v->name, session.vector(*v));
+                break;
+            case KindExpression:
+                defineExpression(session, line);
+                if (!session.failed())
+                    if (const Tvariable* v = session.lookup(head))
+                        showExpression(session, v->name, session.expression(*v));
+                break;
+        }
+    }
+    if (session.failed() && out) out->error(session.errorCode, session.errorParam);
+}
+
+}  // namespace qv

@@ -1,0 +1,108 @@
+#include "output/transcript.h"
+
+#include <algorithm>
+
+#include "analyses/karnaugh.h"
+#include "engine/engine.h"
+#include "output/encoding.h"
+#include "workspace/session.h"
+
+namespace qv {
+
+namespace {
+
+std::string joinNames(const Talphabet& a, const char* sep) {
+    std::string s;
+    for (int i = 2; i <= a.top(); ++i) {
+        if (i > 2) s += sep;
+        s += a.names[static_cast<std::size_t>(i)];
+    }
+    return s;
+}
+
+std::string padRight(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+}  // namespace
+
+std::string vectorDigits(const Tfuncvector& vector) {
+    std::string s;
+    std::size_t n = vector.values.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        s += vector.values[i] ? '1' : '0';
+        if (i % 4 == 3 && i + 1 < n) s += ' ';
+    }
+    return s;
+}
+
+void Transcript::line(const std::string& text) { os_ << cp1251ToUtf8(text) << '\n'; }
+
+void Transcript::comment(const std::string& text) { line("//" + text); }
+
+void Transcript::echo(const std::string& command) { line(">> " + command); }
+
+void Transcript::error(std::uint8_t code, const std::string& param) {
+    if (code < ErrSyntax || code > ErrLongTask) return;
+    line("Error " + std::to_string(code) + ": " + errorMessage(code, param));
+}
+
+void Transcript::textLine(const std::string& text) { line(text); }
+
+void Transcript::functionDefinition(const std::string& head, const std::string& formula, const Tfunction*) {
+    line(head + " = " + formula);
+}
+
+void Transcript::expressionDisplay(const std::string& name, const std::string& text, const Tfunction&) {
+    line(name.empty() ? text : name + " = " + text);
+}
+
+void Transcript::vectorDisplay(const std::string& name, const Tfuncvector& vector) {
+    line(name + " = (" + vectorDigits(vector) + ")");
+}
+
+void Transcript::functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction&,
+                                 const std::string& formula, const Tfunction* table) {
+    std::string caption = name;
+    if (shownAs.top() >= 2) caption += "(" + joinNames(shownAs, ",") + ")";
+    line(caption + " = " + formula);
+    Tfuncvector v;
+    if (!table || !truthVector(*table, v)) return;
+    // Header: the input names, then the value column; rows: the input digits, then True/False.
+    std::string header = joinNames(table->alphabet, " ");
+    line(header.empty() ? "| function" : header + " | function");
+    int n = table->alphabet.top() - 1;
+    for (std::size_t r = 0; r < v.values.size(); ++r) {
+        std::string row;
+        for (int k = 1; k <= n; ++k) {
+            const std::string& input = table->alphabet.names[static_cast<std::size_t>(k + 1)];
+            std::string digit(1, ((r >> (n - k)) & 1) ? '1' : '0');
+            row += padRight(digit, input.size()) + " ";
+        }
+        row += v.values[r] ? "| True" : "| False";
+        line(row);
+    }
+}
+
+void Transcript::karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) {
+    KarnaughGrid grid;
+    if (!karnaughGrid(vector, rows, columns, grid)) return;
+    // First line: the row inputs, a backslash, the column inputs. Then the column
+    // labels, then one line per row: its label and its cells under the labels.
+    line(joinNames(rows, " ") + " \\ " + joinNames(columns, " "));
+    std::size_t labelWidth = grid.rowLabels.empty() ? 0 : grid.rowLabels.front().size();
+    std::size_t cellWidth = grid.columnLabels.empty() ? 1 : std::max<std::size_t>(1, grid.columnLabels.front().size());
+    std::string head = padRight("", labelWidth);
+    for (const std::string& c : grid.columnLabels) head += " " + padRight(c, cellWidth);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    line(head);
+    for (std::size_t i = 0; i < grid.rowLabels.size(); ++i) {
+        std::string row = padRight(grid.rowLabels[i], labelWidth);
+        for (char cell : grid.cells[i]) row += " " + padRight(std::string(1, cell), cellWidth);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        line(row);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// The plain-text transcript of a session for the terminal: no markup, Russian
+// texts in UTF-8, one result per line in forms that other tools can read.
+#pragma once
+
+#include <ostream>
+
+#include "output/output.h"
+
+namespace qv {
+
+class Transcript final : public Output {
+public:
+    explicit Transcript(std::ostream& os) : os_(os) {}
+
+    void resetPage() override {}
+    void comment(const std::string& text) override;
+    void echo(const std::string& line) override;
+    void logCommand(const std::string&) override {}
+    void error(std::uint8_t code, const std::string& param) override;
+    void textLine(const std::string& text) override;
+    void functionDefinition(const std::string& head, const std::string& formula,
+                            const Tfunction* picture) override;
+    void expressionDisplay(const std::string& name, const std::string& text,
+                           const Tfunction& picture) override;
+    void vectorDisplay(const std::string& name, const Tfuncvector& vector) override;
+    void functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
+                         const std::string& formula, const Tfunction* table) override;
+    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) override;
+
+private:
+    void line(const std::string& text);
+    std::ostream& os_;
+};
+
+// The digits of a vector in groups of four, as the page shows them.
+std::string vectorDigits(const Tfuncvector& vector);
+
+}  // namespace qv

@@ -1,0 +1,68 @@
+#include "workspace/session.h"
+
+namespace qv {
+
+std::string errorMessage(std::uint8_t code, const std::string& param) {
+    switch (code) {
+        case ErrSyntax: return "syntax error";
+        case ErrUnknownIdentifier: return "unknown indentifier";
+        case ErrWrongType: return "wrong type of parameter in \"" + param + "\"";
+        case ErrWrongAlphabet: return "wrong alphabet";
+        case ErrUnallowed: return "unallowed operation";
+        case ErrLongTask: return "this task will got a lot of time";
+        default: return std::string();
+    }
+}
+
+int Session::find(const std::string& name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? -1 : it->second;
+}
+
+const Tvariable* Session::lookup(const std::string& name) const {
+    int i = find(name);
+    return i < 0 ? nullptr : &vars[static_cast<std::size_t>(i)];
+}
+
+int Session::storeSlot(const std::string& name, int kind, int storeSize) {
+    int i = find(name);
+    if (i >= 0) {
+        Tvariable& v = vars[static_cast<std::size_t>(i)];
+        if (v.kind != kind) {
+            v.kind = kind;
+            v.slot = storeSize + 1;
+        }
+        return v.slot;
+    }
+    vars.push_back(Tvariable{name, kind, storeSize + 1});
+    index_.emplace(name, static_cast<int>(vars.size()) - 1);
+    return storeSize + 1;
+}
+
+void Session::storeFunction(const std::string& name, Tfunction f) {
+    int slot = storeSlot(name, KindFunction, funcCount());
+    if (slot > funcCount()) funcs.push_back(std::move(f));
+    else funcs[static_cast<std::size_t>(slot - 1)] = std::move(f);
+}
+
+void Session::storeVector(const std::string& name, Tfuncvector v) {
+    int slot = storeSlot(name, KindVector, vectorCount());
+    if (slot > vectorCount()) vectors.push_back(std::move(v));
+    else vectors[static_cast<std::size_t>(slot - 1)] = std::move(v);
+}
+
+void Session::storeExpression(const std::string& name, std::string text) {
+    int slot = storeSlot(name, KindExpression, exprCount());
+    if (slot > exprCount()) exprs.push_back(std::move(text));
+    else exprs[static_cast<std::size_t>(slot - 1)] = std::move(text);
+}
+
+void Session::resetWorkspace() {
+    vars.clear();
+    funcs.clear();
+    vectors.clear();
+    exprs.clear();
+    index_.clear();
+}
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+// The workspace of one user: the name table, the three stores, the state of the
+// command being executed and the options that commands read. Everything that a
+// command changes lives here, so independent sessions never meet.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "workspace/types.h"
+
+namespace qv {
+
+class Output;
+
+// Error numbers of a command; 0 means none.
+enum : std::uint8_t {
+    ErrNone = 0,
+    ErrSyntax = 1,
+    ErrUnknownIdentifier = 2,
+    ErrWrongType = 3,
+    ErrWrongAlphabet = 4,
+    ErrUnallowed = 5,
+    ErrLongTask = 6,
+};
+
+// The message of an error without page markup, e.g. `wrong type of parameter in "vec"`.
+std::string errorMessage(std::uint8_t code, const std::string& param);
+
+struct Options {
+    bool redStrings = true;       // echo every command in red
+    bool allowLongTasks = false;  // let the minimal form search past 12 prime implicants
+};
+
+// Control of searches that may run long: a cancel flag that another thread or an
+// event handler may raise, an optional deadline, and a progress report in [0, 1].
+struct LongTaskControl {
+    const std::atomic<bool>* cancel = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::function<void(double)> progress;
+
+    bool stopRequested() const {
+        return (cancel && cancel->load(std::memory_order_relaxed)) ||
+               (deadline != std::chrono::steady_clock::time_point::max() &&
+                std::chrono::steady_clock::now() >= deadline);
+    }
+};
+
+class Session {
+public:
+    // Name table (entries in order of first definition) and the three stores.
+    // Slots are 1-based: vars[i].slot == k refers to funcs[k - 1] and so on.
+    std::vector<Tvariable> vars;
+    std::vector<Tfunction> funcs;
+    std::vector<Tfuncvector> vectors;
+    std::vector<std::string> exprs;
+
+    std::uint8_t errorCode = ErrNone;
+    std::string errorParam;
+
+    std::string workDir;  // ends with '/'
+    int pictCount = 0;
+
+    Options options;
+    LongTaskControl longTasks;
+
+    // Where results go; the executor writes nothing when it is null.
+    Output* out = nullptr;
+
+    int varCount() const { return static_cast<int>(vars.size()); }
+    int funcCount() const { return static_cast<int>(funcs.size()); }
+    int vectorCount() const { return static_cast<int>(vectors.size()); }
+    int exprCount() const { return static_cast<int>(exprs.size()); }
+
+    // Index (0-based) into vars of the entry with this name, or -1.
+    int find(const std::string& name) const;
+    const Tvariable* lookup(const std::string& name) const;
+
+    const Tfunction& function(const Tvariable& v) const { return funcs[static_cast<std::size_t>(v.slot - 1)]; }
+    const Tfuncvector& vector(const Tvariable& v) const { return vectors[static_cast<std::size_t>(v.slot - 1)]; }
+    const std::string& expression(const Tvariable& v) const { return exprs[static_cast<std::size_t>(v.slot - 1)]; }
+
+    // Store a value under a name. An existing name of the same kind keeps its
+    // slot; a name that changes kind gets a new slot in its new store, so no
+    // other name's value is overwritten.
+    void storeFunction(const std::string& name, Tfunction f);
+    void storeVector(const std::string& name, Tfuncvector v);
+    void storeExpression(const std::string& name, std::string text);
+
+    void setError(std::uint8_t code) { errorCode = code; }
+    void setWrongType(std::string param) {
+        errorCode = ErrWrongType;
+        errorParam = std::move(param);
+    }
+    bool failed() const { return errorCode != ErrNone; }
+
+    // Empties the name table and the stores (New work). Options, workDir and
+    // pictCount stay.
+    void resetWorkspace();
+
+private:
+    int storeSlot(const std::string& name, int kind, int storeSize);
+    std::unordered_map<std::string, int> index_;
+};
+
+}  // namespace qv

@@ -1,0 +1,88 @@
+// Records that every layer of Quorvel exchanges: alphabets, expression trees,
+// functions, truth vectors, name-table entries and operand values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Bounds that keep every command finite. Each one has an error that says so.
+inline constexpr int kMaxVectorInputs = 10;        // a truth vector holds 2^10 values at most
+inline constexpr int kMaxVectorValues = 1 << kMaxVectorInputs;
+inline constexpr int kMaxTreeDepth = 4000;          // nesting of one formula tree
+inline constexpr std::size_t kMaxFormulaLength = 1u << 20;  // text of one formula after expansion
+inline constexpr int kMaxExpansionPasses = 100000;  // reference expansion passes per operand
+
+// The ordered names of a function's inputs. names[0] is "0", names[1] is "1",
+// names[2..top] are the inputs in argument order.
+struct Talphabet {
+    std::vector<std::string> names{"0", "1"};
+
+    int top() const { return static_cast<int>(names.size()) - 1; }
+    int inputCount() const { return top() - 1; }
+    void append(std::string name) { names.push_back(std::move(name)); }
+    bool operator==(const Talphabet&) const = default;
+};
+
+// Operator codes; the code is also the split priority (higher binds more loosely).
+enum : std::uint8_t { OpLeaf = 0, OpNot = 1, OpAnd = 2, OpXor = 3, OpOr = 4, OpImp = 5, OpEq = 6 };
+
+// One node of a tree. Children are indexes into the tree's node array (-1 for none).
+// A negation has only `right`. A leaf has op == OpLeaf and `index`, the alphabet
+// index of its name (0 the constant 0, 1 the constant 1, 2.. the inputs).
+struct Tnode {
+    std::uint8_t op = OpLeaf;
+    std::int32_t left = -1;
+    std::int32_t right = -1;
+    std::int32_t index = 0;
+};
+
+// A whole tree in one block. nodes[0] is the root, and every child has a larger
+// index than its parent, so walking the array backwards visits children first.
+struct Ttree {
+    std::vector<Tnode> nodes;
+};
+
+// A function given by a formula. Copies share the tree; the tree is never changed
+// once built, and it lives as long as any copy refers to it.
+struct Tfunction {
+    Talphabet alphabet;
+    std::shared_ptr<const Ttree> tree;
+
+    bool empty() const { return !tree || tree->nodes.empty(); }
+    const Tnode& node(std::int32_t i) const { return tree->nodes[static_cast<std::size_t>(i)]; }
+    const Tnode& root() const { return tree->nodes.front(); }
+};
+
+// A function given by its truth vector: values[0..top], top = 2^n - 1.
+// Row k gives input i (alphabet index 2..) the bit (alphabet.top() - i) of k.
+struct Tfuncvector {
+    int top = 0;
+    std::vector<std::uint8_t> values{0};
+    Talphabet alphabet;
+
+    bool value(int row) const { return values[static_cast<std::size_t>(row)] != 0; }
+};
+
+enum Kind : int { KindNone = 0, KindFunction = 1, KindVector = 2, KindExpression = 3 };
+
+// One entry of the name table. `slot` is 1-based into the store of its kind.
+struct Tvariable {
+    std::string name;
+    int kind = KindNone;
+    int slot = 0;
+};
+
+// The value of an operand: a vector (kind 2) or formula text (kind 3).
+struct Ttempvar {
+    int kind = KindNone;
+    Tfuncvector vector;
+    std::string text;
+    Tfunction func;
+};
+
+}  // namespace qv
