@@ -1,0 +1,86 @@
+#include "output/html_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "output/io_error.h"
+#include "output/test_surface.h"
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
+
+class HtmlPageTest : public ::testing::Test {
+protected:
+    HtmlPageTest() { session.workDir = dir.workDir(); }
+    testing::TempDir dir;
+    Session session;
+    TestSurfaceFactory pictures;
+    HtmlPage page{session, pictures};
+};
+
+TEST_F(HtmlPageTest, ResetWritesTheHeaderAndEmptiesTheLog) {
+    page.resetPage();
+    page.logCommand("f;");
+    page.writeText("x");
+    page.resetPage();
+    EXPECT_EQ(dir.read("page001.html"), kHeader);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "tempwork.lwk"));
+    EXPECT_EQ(dir.read("tempwork.lwk"), "");
+}
+
+TEST_F(HtmlPageTest, FragmentsAreAppendedLineByLineUnescaped) {
+    page.resetPage();
+    page.comment(" hello  world");
+    page.echo("");
+    page.echo("f(a,b):=a&b>c;");
+    page.writeText("a>b&c");
+    page.logCommand("// as typed ");
+    page.logCommand("f;");
+    EXPECT_EQ(dir.read("page001.html"),
+              kHeader + "<BR><FONT size=3> hello  world</FONT></BR>\r\n"
+                        "<P><FONT size=3 color=#FF0000>>></FONT></P>\r\n"
+                        "<P><FONT size=3 color=#FF0000>>>f(a,b):=a&b>c;</FONT></P>\r\n"
+                        "<FONT size=2>a>b&c</FONT>\r\n");
+    EXPECT_EQ(dir.read("tempwork.lwk"), "// as typed \r\nf;\r\n");
+}
+
+TEST_F(HtmlPageTest, ErrorReportsOfEveryCode) {
+    page.resetPage();
+    for (std::uint8_t code = 0; code <= 7; ++code) page.error(code, code == 3 ? "vec" : "ignored");
+    page.error(3, "");
+    EXPECT_EQ(dir.read("page001.html"),
+              kHeader + "<FONT size=2><BR><B>Error 1: syntax error</B></FONT>\r\n"
+                        "<FONT size=2><BR><B>Error 2: unknown indentifier</B></FONT>\r\n"
+                        "<FONT size=2><BR><B>Error 3: wrong type of parameter in \"vec\"</B></FONT>\r\n"
+                        "<FONT size=2><BR><B>Error 4: wrong alphabet</B></FONT>\r\n"
+                        "<FONT size=2><BR><B>Error 5: unallowed operation</B></FONT>\r\n"
+                        "<FONT size=2><BR><B>Error 6: this task will got a lot of time</B></FONT>\r\n"
+                        "<FONT size=2><BR><B>Error 3: wrong type of parameter in \"\"</B></FONT>\r\n");
+}
+
+TEST_F(HtmlPageTest, AMissingWorkFolderThrowsAnErrorThatNamesTheFile) {
+    session.workDir = dir.workDir() + "missing/";
+    try {
+        page.resetPage();
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.path(), dir.workDir() + "missing/page001.html");
+        EXPECT_NE(std::string(e.what()).find("missing/page001.html"), std::string::npos);
+    }
+}
+
+TEST_F(HtmlPageTest, AFailedWriteKeepsWhatWasWrittenBefore) {
+    page.resetPage();
+    page.writeText("kept");
+    std::filesystem::remove(dir.path() / "tempwork.lwk");
+    std::filesystem::create_directory(dir.path() / "tempwork.lwk");  // the log cannot be opened now
+    EXPECT_THROW(page.logCommand("f;"), IoError);
+    EXPECT_EQ(dir.read("page001.html"), kHeader + "<FONT size=2>kept</FONT>\r\n");
+}
+
+}  // namespace
+}  // namespace qv
