@@ -1,0 +1,104 @@
+#include "analyses/post.h"
+
+#include <bit>
+
+#include "analyses/vector_rows.h"
+
+namespace qv {
+
+using rows_detail::readRows;
+using rows_detail::rowValue;
+
+namespace {
+
+// Linear when no monomial of two or more inputs has coefficient 1. The
+// coefficients are the Moebius transform of the values (see polyText).
+bool isLinear(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
+    std::size_t size = 1;
+    while (size < static_cast<std::size_t>(r.rows)) size <<= 1;
+    std::vector<std::uint8_t> coef(size, 0);
+    for (int k = 0; k < r.rows; ++k) coef[static_cast<std::size_t>(k)] = rowValue(vector, r, k) ? 1 : 0;
+    for (std::size_t bit = 1; bit < size; bit <<= 1) {
+        for (std::size_t k = 0; k < size; ++k) {
+            if (k & bit) coef[k] ^= coef[k ^ bit];
+        }
+    }
+    for (int k = 0; k < r.rows; ++k) {
+        if (coef[static_cast<std::size_t>(k)] && std::popcount(static_cast<unsigned>(k)) >= 2) return false;
+    }
+    return true;
+}
+
+// Monotone when every row is at least each row obtained by clearing one of its
+// 1 bits. Every pair of rows i under j is joined by such a chain of single
+// steps through rows under j, so this equals the test over all pairs.
+bool isMonotone(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
+    for (int k = 1; k < r.rows; ++k) {
+        if (rowValue(vector, r, k)) continue;
+        for (unsigned rest = static_cast<unsigned>(k); rest != 0; rest &= rest - 1) {
+            const unsigned low = rest & (~rest + 1);
+            if (rowValue(vector, r, static_cast<long long>(static_cast<unsigned>(k) ^ low))) return false;
+        }
+    }
+    return true;
+}
+
+// Self-dual when each row of the first half has the opposite value of its
+// complementary row (top - i). A vector without inputs never is: its one row
+// is its own complement.
+bool isSelfDual(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
+    const long long top = static_cast<long long>(r.rows) - 1;
+    if (top <= 0) return false;
+    for (long long i = 0; i <= top / 2; ++i) {
+        if (rowValue(vector, r, top - i) == rowValue(vector, r, i)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PostFlags postClasses(const Tfuncvector& vector) {
+    const auto r = readRows(vector);
+    PostFlags f;
+    f.t0 = !rowValue(vector, r, 0);
+    f.t1 = rowValue(vector, r, static_cast<long long>(r.rows) - 1);
+    f.l = isLinear(vector, r);
+    f.s = isSelfDual(vector, r);
+    f.m = isMonotone(vector, r);
+    return f;
+}
+
+namespace {
+// Windows-1251 bytes of the verdict's Russian words.
+const char* const kBelongs = "\xCF\xF0\xE8\xED\xE0\xE4\xEB\xE5\xE6\xED\xEE\xF1\xF2\xFC ";  // "Prinadlezhnost' "
+const char* const kNot = " \xED\xE5 ";  // " ne "
+const char* const kComplete =
+    ". \xD4\xF3\xED\xEA\xF6\xE8\xEE\xED\xE0\xEB\xFC\xED\xEE \xEF\xEE\xEB\xED\xFB\xE9 \xEA\xEB\xE0\xF1\xF1.";
+const char* const kWeaklyComplete =
+    ". \xD4\xF3\xED\xEA\xF6\xE8\xEE\xED\xE0\xEB\xFC\xED\xEE \xEF\xEE\xEB\xED\xFB\xE9 \xE2 "
+    "\xF1\xEB\xE0\xE1\xEE\xEC \xF1\xEC\xFB\xF1\xEB\xE5 \xEA\xEB\xE0\xF1\xF1.";
+
+std::string piece(bool member, const char* cls, bool last) {
+    std::string s = member ? std::string(" ") : std::string(kNot);
+    s += cls;
+    if (!last) s += ',';
+    return s;
+}
+}  // namespace
+
+std::string postLine(const std::string& operand, const PostFlags& flags) {
+    std::string line = kBelongs + operand + ":";
+    line += piece(flags.t0, "T0", false);
+    line += piece(flags.t1, "T1", false);
+    line += piece(flags.l, "L", false);
+    line += piece(flags.s, "S", false);
+    line += piece(flags.m, "M", true);
+    if (!flags.t0 && !flags.t1 && !flags.l && !flags.s && !flags.m) {
+        line += kComplete;
+    } else if (!flags.l && !flags.s && !flags.m) {
+        line += kWeaklyComplete;
+    }
+    return line;
+}
+
+}  // namespace qv
