@@ -1,0 +1,359 @@
+// Expansion of references to stored functions and expressions.
+//
+// One reference is expanded per pass, as chosen by a walk over the text: the
+// first reference found, replaced by a later one that is at least as deep and
+// has a strictly longer name. A pass costs one scan of the text: when no name
+// holds a separator character, a reference is a whole word, found by one hash
+// lookup per word; otherwise every position is compared with every name.
+//
+// Stored expressions may refer to each other in a cycle; expanding one of them
+// would never end, so choosing an expression that leads into a cycle is
+// refused with error 5 at once. The text length, the number of passes and the
+// total amount of text scanned are bounded too, each with error 5.
+#include "commands/expand.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace qv {
+
+namespace {
+
+// Characters visited over all passes of one expansion (about a third of a
+// second here). Far above what composing stored values needs; reached by
+// run-away growth, such as calls nested so that each copies its argument.
+constexpr std::size_t kMaxExpansionWork = std::size_t{1} << 27;
+
+constexpr std::array<bool, 256> kSeparators = [] {
+    std::array<bool, 256> table{};
+    for (char c : std::string_view(" !&()+,=>|")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool isNameSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
+
+// Keyword calls whose letters must not be taken for names: each is cut down
+// to its "(" until none is left, in this order.
+constexpr std::string_view kKeywordCalls[] = {"sdnf(", "scnf(", "expr(", "mindnf(", "func(", "vec(", "poly("};
+
+bool endsWithKeyword(std::string_view name) {
+    for (std::string_view call : kKeywordCalls) {
+        const std::string_view word = call.substr(0, call.size() - 1);
+        if (name.size() >= word.size() && name.substr(name.size() - word.size()) == word) return true;
+    }
+    return false;
+}
+
+// Replaces every occurrence of `call` by "(", again and again until none is
+// left, in one pass: at each "(" the call's letters just in front of it are
+// dropped as long as they are there.
+void cutKeywordCall(std::string& text, std::string_view call) {
+    const std::string_view word = call.substr(0, call.size() - 1);
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '(') {
+            while (out.size() >= word.size() && std::string_view(out).substr(out.size() - word.size()) == word)
+                out.resize(out.size() - word.size());
+        }
+        out.push_back(c);
+    }
+    text = std::move(out);
+}
+
+bool validSlot(const Session& session, const Tvariable& v) {
+    if (v.slot < 1) return false;
+    if (v.kind == KindFunction) return v.slot <= session.funcCount();
+    if (v.kind == KindExpression) return v.slot <= session.exprCount();
+    return false;
+}
+
+// A stored function or expression that the text may refer to.
+struct Reference {
+    std::string_view name;
+    int kind;
+    bool withParams;  // a function whose alphabet has inputs: only "name(" refers to it
+    const Tfunction* func;
+    const std::string* expr;
+};
+
+struct Choice {
+    bool found = false;
+    std::size_t pos = 0;
+    int depth = 0;
+    std::size_t ref = 0;
+    // True when the text holds a reference that survives the keyword cut, so
+    // hasReferences is known to be true without running it.
+    bool surelyReferenced = false;
+};
+
+class Expander {
+public:
+    explicit Expander(Session& session) : session_(session) {
+        for (const Tvariable& v : session.vars) {
+            if ((v.kind != KindFunction && v.kind != KindExpression) || !validSlot(session, v)) continue;
+            Reference r{v.name, v.kind, false, nullptr, nullptr};
+            if (v.kind == KindFunction) {
+                r.func = &session.function(v);
+                r.withParams = r.func->alphabet.top() >= 2;
+            } else {
+                r.expr = &session.expression(v);
+            }
+            refs_.push_back(r);
+            if (v.name.empty()) wordMode_ = false;
+            for (char c : v.name)
+                if (isNameSeparator(c)) wordMode_ = false;
+        }
+        if (wordMode_) {
+            for (std::size_t i = 0; i < refs_.size(); ++i) {
+                const std::string_view name = refs_[i].name;
+                byName_.emplace(name, i);
+                firstChars_[static_cast<unsigned char>(name.front())] = true;
+                shortest_ = std::min(shortest_, name.size());
+                longest_ = std::max(longest_, name.size());
+            }
+        }
+    }
+
+    void run(std::string& text) {
+        int passes = 0;
+        std::size_t work = 0;
+        // A scan costs one visit per character when words are looked up, one
+        // per character and name otherwise; the full hasReferences costs one
+        // per character and name, plus the keyword cuts.
+        const std::size_t scanCost = wordMode_ ? 1 : 1 + refs_.size();
+        const std::size_t fullTestCost = 8 + session_.vars.size();
+        while (!session_.failed()) {
+            const Choice choice = choose(text);
+            work += (text.size() + 1) * scanCost;
+            if (!choice.surelyReferenced) {
+                work += (text.size() + 1) * fullTestCost;
+                if (!hasReferences(session_, text)) return;
+            }
+            if (!choice.found) return;
+            if (++passes > kMaxExpansionPasses || work > kMaxExpansionWork) {
+                session_.setError(ErrUnallowed);
+                return;
+            }
+            expand(text, choice);
+        }
+    }
+
+private:
+    // Calls visit(pos, depth, ref) for every reference in the text, in order
+    // of position (and of the name table at one position). The text is read as
+    // if one blank were appended; `depth` counts the parentheses open after the
+    // character at pos.
+    template <typename Visit>
+    void forEachReference(std::string_view text, Visit&& visit) const {
+        const std::size_t n = text.size();
+        int depth = 0;
+        if (wordMode_) {
+            for (std::size_t i = 0; i < n;) {
+                const char c = text[i];
+                if (isNameSeparator(c)) {
+                    if (c == '(') ++depth;
+                    else if (c == ')') --depth;
+                    ++i;
+                    continue;
+                }
+                std::size_t end = i;
+                while (end < n && !isNameSeparator(text[end])) ++end;
+                // Most words are no name: a cheap look at length and first
+                // character spares the hash.
+                const std::size_t length = end - i;
+                auto it = length < shortest_ || length > longest_ || !firstChars_[static_cast<unsigned char>(c)]
+                              ? byName_.end()
+                              : byName_.find(text.substr(i, length));
+                if (it != byName_.end()) {
+                    const char next = end < n ? text[end] : ' ';
+                    if (!refs_[it->second].withParams || next == '(') visit(i, depth, it->second);
+                }
+                i = end;
+            }
+            return;
+        }
+        auto at = [&](std::size_t i) { return i < n ? text[i] : ' '; };
+        for (std::size_t i = 0; i <= n; ++i) {
+            const char c = at(i);
+            if (c == '(') ++depth;
+            else if (c == ')') --depth;
+            if (i > 0 && !isNameSeparator(at(i - 1))) continue;
+            for (std::size_t r = 0; r < refs_.size(); ++r) {
+                const std::string_view name = refs_[r].name;
+                // The name and one character after it (maybe the blank) must fit.
+                if (i + name.size() > n || text.substr(i, name.size()) != name) continue;
+                const char next = at(i + name.size());
+                if (!isNameSeparator(next)) continue;
+                if (refs_[r].withParams && next != '(') continue;
+                visit(i, depth, r);
+            }
+        }
+    }
+
+    Choice choose(std::string_view text) const {
+        Choice choice;
+        forEachReference(text, [&](std::size_t pos, int depth, std::size_t r) {
+            const Reference& ref = refs_[r];
+            if (!choice.found ||
+                (depth >= choice.depth && ref.name.size() > refs_[choice.ref].name.size())) {
+                choice.found = true;
+                choice.pos = pos;
+                choice.depth = depth;
+                choice.ref = r;
+            }
+            // An expression, or a function followed by "(", that the keyword cut
+            // cannot shorten keeps hasReferences true.
+            if (wordMode_ && !endsWithKeyword(ref.name)) {
+                const std::size_t end = pos + ref.name.size();
+                if (ref.kind == KindExpression || (end < text.size() && text[end] == '('))
+                    choice.surelyReferenced = true;
+            }
+        });
+        return choice;
+    }
+
+    void expand(std::string& text, const Choice& choice) {
+        const Reference& ref = refs_[choice.ref];
+        if (ref.kind == KindExpression) {
+            if (leadsIntoCycle(choice.ref)) {
+                session_.setError(ErrUnallowed);
+                return;
+            }
+            const std::string& stored = *ref.expr;
+            if (!fits(text.size() - ref.name.size(), stored.size() + 2)) return;
+            std::string replacement;
+            replacement.reserve(stored.size() + 2);
+            replacement += '(';
+            replacement += stored;
+            replacement += ')';
+            text.replace(choice.pos, ref.name.size(), replacement);
+            return;
+        }
+
+        std::size_t end = choice.pos + ref.name.size();
+        Talphabet alphabet;  // a function without parameters gets the empty alphabet
+        if (ref.withParams) {
+            // The call runs to the ")" that closes the "(" after the name, or
+            // to the end of a text that never closes it.
+            int depth = 0;
+            for (; end < text.size(); ++end) {
+                if (text[end] == '(') ++depth;
+                else if (text[end] == ')' && --depth == 0) {
+                    ++end;
+                    break;
+                }
+            }
+            alphabet = headerAlphabet(std::string_view(text).substr(choice.pos, end - choice.pos));
+        }
+        if (ref.func->alphabet.top() != alphabet.top()) {
+            session_.setError(ErrWrongAlphabet);
+            return;
+        }
+        Tfunction call = *ref.func;
+        call.alphabet = std::move(alphabet);
+        if (!fits(text.size() - (end - choice.pos), printedLength(call))) return;
+        text.replace(choice.pos, end - choice.pos, formulaText(call));
+    }
+
+    // Whether a text of `kept` + `added` characters stays within the bound;
+    // sets error 5 when it does not.
+    bool fits(std::size_t kept, std::size_t added) {
+        if (added > kMaxFormulaLength || kept + added > kMaxFormulaLength) {
+            session_.setError(ErrUnallowed);
+            return false;
+        }
+        return true;
+    }
+
+    // Length of formulaText(f), computed without building it.
+    static std::size_t printedLength(const Tfunction& f) {
+        if (f.empty()) return 0;
+        std::size_t length = 0;
+        for (const Tnode& n : f.tree->nodes) {
+            if (n.op != OpLeaf) length += 3;  // "(" ... ")" and the operator
+            else if (n.index >= 0 && static_cast<std::size_t>(n.index) < f.alphabet.names.size())
+                length += f.alphabet.names[static_cast<std::size_t>(n.index)].size();
+        }
+        return length;
+    }
+
+    // Whether expanding the expression refs_[r] leads, through the names its
+    // text refers to, to an expression that refers back to itself.
+    bool leadsIntoCycle(std::size_t r) {
+        if (!cyclesKnown_) findCycles();
+        return cyclic_[r] != 0;
+    }
+
+    // An expression refers to the expressions whose names its text, put in
+    // parentheses, holds as references. Expressions that refer to nothing but
+    // settled ones are settled, repeatedly; whatever is left leads into a cycle.
+    void findCycles() {
+        const std::size_t count = refs_.size();
+        std::vector<std::vector<std::size_t>> referredBy(count);
+        std::vector<std::size_t> pending(count, 0);
+        for (std::size_t r = 0; r < count; ++r) {
+            if (refs_[r].kind != KindExpression) continue;
+            const std::string wrapped = "(" + *refs_[r].expr + ")";
+            std::vector<char> seen(count, 0);
+            forEachReference(wrapped, [&](std::size_t, int, std::size_t target) {
+                if (refs_[target].kind != KindExpression || seen[target]) return;
+                seen[target] = 1;
+                referredBy[target].push_back(r);
+                ++pending[r];
+            });
+        }
+        std::vector<std::size_t> settled;
+        for (std::size_t r = 0; r < count; ++r)
+            if (pending[r] == 0) settled.push_back(r);
+        while (!settled.empty()) {
+            const std::size_t t = settled.back();
+            settled.pop_back();
+            for (std::size_t r : referredBy[t])
+                if (--pending[r] == 0) settled.push_back(r);
+        }
+        cyclic_.assign(count, 0);
+        for (std::size_t r = 0; r < count; ++r) cyclic_[r] = pending[r] != 0;
+        cyclesKnown_ = true;
+    }
+
+    Session& session_;
+    std::vector<Reference> refs_;
+    bool wordMode_ = true;
+    std::unordered_map<std::string_view, std::size_t> byName_;
+    std::array<bool, 256> firstChars_{};
+    std::size_t shortest_ = SIZE_MAX;
+    std::size_t longest_ = 0;
+    std::vector<char> cyclic_;
+    bool cyclesKnown_ = false;
+};
+
+}  // namespace
+
+bool hasReferences(const Session& session, std::string_view text) {
+    std::string cut(text);
+    for (std::string_view call : kKeywordCalls) cutKeywordCall(cut, call);
+    for (const Tvariable& v : session.vars) {
+        if (v.kind == KindFunction) {
+            if (cut.find(v.name + "(") != std::string::npos) return true;
+        } else if (v.kind == KindExpression) {
+            if (cut.find(v.name) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+void expandReferences(Session& session, std::string& text) {
+    Expander(session).run(text);
+}
+
+}  // namespace qv

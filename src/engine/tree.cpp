@@ -1,0 +1,226 @@
+// Expression trees from formula text.
+//
+// The tree of a formula splits it at the leftmost operator outside all
+// parentheses whose code is the highest present, after the parentheses that
+// enclose the whole text are stripped; a text without such an operator is a
+// leaf. Done naively, every level rescans its whole span, which is quadratic
+// for deep formulas. Instead the text is indexed once: the depth before every
+// character, the matching ")" of every "(", and the operator positions sorted
+// by (code, depth, position). Stripping is then a lookup per pair and finding
+// the split a binary search, and the spans are never copied.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "workspace/session.h"
+
+namespace qv {
+
+namespace {
+
+std::uint8_t operatorCode(char c) {
+    switch (c) {
+        case '!': return OpNot;
+        case '&': return OpAnd;
+        case '+': return OpXor;
+        case '|': return OpOr;
+        case '>': return OpImp;
+        case '=': return OpEq;
+        default: return OpLeaf;
+    }
+}
+
+class FormulaIndex {
+public:
+    explicit FormulaIndex(std::string_view text) : text_(text) {
+        const auto n = static_cast<std::int32_t>(text.size());
+        depthBefore_.resize(text.size() + 1);
+        closing_.assign(text.size(), kNone);
+        std::vector<std::int32_t> open;
+        std::size_t operatorCount = 0;
+        std::int32_t depth = 0, lowest = INT32_MAX, highest = INT32_MIN;
+        for (std::int32_t i = 0; i < n; ++i) {
+            depthBefore_[static_cast<std::size_t>(i)] = depth;
+            const char c = text[static_cast<std::size_t>(i)];
+            if (c == '(') {
+                ++depth;
+                open.push_back(i);
+            } else if (c == ')') {
+                --depth;
+                if (!open.empty()) {
+                    closing_[static_cast<std::size_t>(open.back())] = i;
+                    open.pop_back();
+                }
+            } else if (operatorCode(c) != OpLeaf) {
+                ++operatorCount;
+                lowest = std::min(lowest, depth);
+                highest = std::max(highest, depth);
+            }
+        }
+        depthBefore_[text.size()] = depth;
+        if (operatorCount == 0) return;
+
+        // Operators in order of (code, depth, position), by counting: the
+        // positions are met in increasing order, so each group stays sorted.
+        const std::size_t depths = static_cast<std::size_t>(highest - lowest) + 1;
+        auto group = [&](std::int32_t i, std::uint8_t code) {
+            const std::int32_t d = depthBefore_[static_cast<std::size_t>(i)] - lowest;
+            return (code - 1u) * depths + static_cast<std::size_t>(d);
+        };
+        std::vector<std::uint32_t> start(6 * depths + 1, 0);
+        for (std::int32_t i = 0; i < n; ++i)
+            if (const std::uint8_t code = operatorCode(text[static_cast<std::size_t>(i)]); code != OpLeaf)
+                ++start[group(i, code) + 1];
+        for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+        operators_.resize(operatorCount);
+        for (std::int32_t i = 0; i < n; ++i)
+            if (const std::uint8_t code = operatorCode(text[static_cast<std::size_t>(i)]); code != OpLeaf)
+                operators_[start[group(i, code)]++] = {code, depthBefore_[static_cast<std::size_t>(i)], i};
+    }
+
+    // The span [first, last) without the parentheses that enclose all of it.
+    // A pair is stripped while the walk over its inside never drops below the
+    // depth it starts at, i.e. while the "(" is not closed before the end.
+    std::pair<std::int32_t, std::int32_t> strip(std::int32_t first, std::int32_t last) const {
+        while (last - first >= 2 && at(first) == '(' && at(last - 1) == ')' &&
+               closing_[static_cast<std::size_t>(first)] >= last - 1) {
+            ++first;
+            --last;
+        }
+        return {first, last};
+    }
+
+    // Position of the split of the (already stripped) span, or -1 for a leaf.
+    std::int32_t split(std::int32_t first, std::int32_t last, std::uint8_t& code) const {
+        const std::int32_t depth = depthBefore_[static_cast<std::size_t>(first)];
+        for (int c = OpEq; c >= OpNot; --c) {
+            const Operator key{static_cast<std::uint8_t>(c), depth, first};
+            auto it = std::lower_bound(operators_.begin(), operators_.end(), key);
+            if (it != operators_.end() && it->code == c && it->depth == depth && it->pos < last) {
+                code = static_cast<std::uint8_t>(c);
+                return it->pos;
+            }
+        }
+        return -1;
+    }
+
+    std::string_view span(std::int32_t first, std::int32_t last) const {
+        return text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
+    }
+
+private:
+    static constexpr std::int32_t kNone = INT32_MAX;  // a "(" that is never closed
+
+    struct Operator {
+        std::uint8_t code;
+        std::int32_t depth;
+        std::int32_t pos;
+        bool operator<(const Operator& o) const {
+            if (code != o.code) return code < o.code;
+            if (depth != o.depth) return depth < o.depth;
+            return pos < o.pos;
+        }
+    };
+
+    char at(std::int32_t i) const { return text_[static_cast<std::size_t>(i)]; }
+
+    std::string_view text_;
+    std::vector<std::int32_t> depthBefore_;
+    std::vector<std::int32_t> closing_;
+    std::vector<Operator> operators_;
+};
+
+// Positions and depths are 32-bit; a text beyond 2^30 characters (a thousand
+// times the longest formula a command makes) is not indexed.
+bool indexable(std::string_view text) { return text.size() < (std::size_t{1} << 30); }
+
+}  // namespace
+
+std::string stripParens(std::string_view text) {
+    if (!indexable(text)) return std::string(text);
+    const FormulaIndex index(text);
+    auto [first, last] = index.strip(0, static_cast<std::int32_t>(text.size()));
+    return std::string(index.span(first, last));
+}
+
+BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfunction& out) {
+    if (!indexable(text)) return BuildStatus::TooDeep;
+    const FormulaIndex index(text);
+
+    // A leaf names the entry with the highest index among equal ones.
+    std::unordered_map<std::string_view, std::int32_t> entryIndex;
+    entryIndex.reserve(alphabet.names.size());
+    for (std::size_t i = 0; i < alphabet.names.size(); ++i)
+        entryIndex[alphabet.names[i]] = static_cast<std::int32_t>(i);
+
+    struct Task {
+        std::int32_t node;
+        std::int32_t first;
+        std::int32_t last;
+        int depth;  // levels from the root, the root being level 1
+    };
+    auto tree = std::make_shared<Ttree>();
+    std::vector<Tnode>& nodes = tree->nodes;
+    nodes.emplace_back();
+    std::vector<Task> pending{{0, 0, static_cast<std::int32_t>(text.size()), 1}};
+
+    while (!pending.empty()) {
+        const Task task = pending.back();
+        pending.pop_back();
+        auto [first, last] = index.strip(task.first, task.last);
+
+        std::uint8_t code = OpLeaf;
+        const std::int32_t at = index.split(first, last, code);
+        if (at < 0) {
+            auto it = entryIndex.find(index.span(first, last));
+            if (it == entryIndex.end()) return BuildStatus::UnknownName;
+            Tnode& leaf = nodes[static_cast<std::size_t>(task.node)];
+            leaf.op = OpLeaf;
+            leaf.index = it->second;
+            continue;
+        }
+        if (task.depth >= kMaxTreeDepth) return BuildStatus::TooDeep;
+
+        const auto right = static_cast<std::int32_t>(nodes.size());
+        if (code == OpNot) {
+            // Whatever stands in front of the chosen "!" is not part of the tree.
+            nodes.emplace_back();
+            Tnode& node = nodes[static_cast<std::size_t>(task.node)];
+            node.op = OpNot;
+            node.right = right;
+            pending.push_back({right, at + 1, last, task.depth + 1});
+        } else {
+            const std::int32_t left = right + 1;
+            nodes.emplace_back();
+            nodes.emplace_back();
+            Tnode& node = nodes[static_cast<std::size_t>(task.node)];
+            node.op = code;
+            node.right = right;
+            node.left = left;
+            pending.push_back({left, first, at, task.depth + 1});
+            pending.push_back({right, at + 1, last, task.depth + 1});
+        }
+    }
+
+    out.alphabet = alphabet;
+    out.tree = std::move(tree);
+    return BuildStatus::Ok;
+}
+
+std::uint8_t buildError(BuildStatus status) {
+    switch (status) {
+        case BuildStatus::Ok: return ErrNone;
+        case BuildStatus::UnknownName: return ErrWrongAlphabet;
+        case BuildStatus::TooDeep: return ErrUnallowed;
+    }
+    return ErrUnallowed;
+}
+
+}  // namespace qv

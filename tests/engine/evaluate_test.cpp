@@ -1,0 +1,173 @@
+// Evaluation of trees and truth vectors in the system's row order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace qv {
+namespace {
+
+Tfunction built(const std::string& text, const Talphabet& alphabet) {
+    Tfunction f;
+    EXPECT_EQ(buildFunction(text, alphabet, f), BuildStatus::Ok) << text;
+    return f;
+}
+
+std::string digits(const Tfuncvector& v) {
+    std::string s;
+    for (int k = 0; k <= v.top; ++k) s += v.value(k) ? '1' : '0';
+    return s;
+}
+
+TEST(TruthVector, FollowsTheAlphabetOrderWithTheFirstInputMostSignificant) {
+    const struct {
+        const char* formula;
+        const char* header;  // gives the alphabet
+        const char* vector;
+    } cases[] = {
+        {"1", "f", "1"},
+        {"0", "f", "0"},
+        {"!1|0", "f", "0"},
+        {"!x", "f(x)", "10"},
+        {"x&y", "f(x,y)", "0001"},
+        {"x+y", "f(x,y)", "0110"},
+        {"x|y", "f(x,y)", "0111"},
+        {"x>y", "f(x,y)", "1101"},
+        {"x=y", "f(x,y)", "1001"},
+        {"x&y", "f(y,x)", "0001"},
+        {"x>y", "f(y,x)", "1011"},
+        {"x", "f(x,y,z)", "00001111"},
+        {"z", "f(x,y,z)", "01010101"},
+        {"x&!y|z", "f(x,y,z)", "01011101"},
+        {"x>y>z", "f(x,y,z)", "11111101"},
+        // Entries named "0" or "1" are constants: they take no bit and do not
+        // move the others.
+        {"x&y", "f(x,1,y)", "0001"},
+        {"x>1", "f(x,1)", "11"},
+        {"x|0", "f(0,x)", "01"},
+        {"x", "f(1,0,x,1)", "01"},
+    };
+    for (const auto& c : cases) {
+        const Tfunction f = built(c.formula, headerAlphabet(c.header));
+        Tfuncvector v;
+        ASSERT_TRUE(truthVector(f, v)) << c.formula;
+        EXPECT_EQ(digits(v), c.vector) << c.formula << " over " << c.header;
+        EXPECT_EQ(static_cast<int>(v.values.size()), v.top + 1);
+        EXPECT_EQ(v.alphabet, f.alphabet) << "the vector keeps the whole alphabet";
+    }
+}
+
+TEST(TruthVector, ScannedConstantEntryTakesNoBit) {
+    const Talphabet a = scanAlphabet("x&0");
+    ASSERT_EQ(a.top(), 3);
+    Tfuncvector v;
+    ASSERT_TRUE(truthVector(built("x&0", a), v));
+    EXPECT_EQ(v.top, 1);
+    EXPECT_EQ(digits(v), "00");
+    EXPECT_EQ(v.alphabet.names[3], "0");
+
+    ASSERT_TRUE(truthVector(built("x|0", a), v));
+    EXPECT_EQ(digits(v), "01");
+}
+
+Talphabet inputs(int n, const std::string& prefix = "x") {
+    Talphabet a;
+    for (int i = 0; i < n; ++i) a.append(prefix + std::to_string(i));
+    return a;
+}
+
+TEST(TruthVector, RefusesMoreThanTenRealInputs) {
+    Tfuncvector v;
+    v.top = 1;
+    v.values = {1, 0};
+    const Tfuncvector before = v;
+
+    Talphabet eleven = inputs(11);
+    EXPECT_FALSE(truthVector(built("x0&x10", eleven), v));
+    EXPECT_EQ(v.top, before.top);
+    EXPECT_EQ(v.values, before.values);
+    EXPECT_EQ(v.alphabet, before.alphabet);
+
+    // Ten inputs fit, and so do constant entries on top of them.
+    Talphabet ten = inputs(10);
+    ten.append("0");
+    ten.append("1");
+    ASSERT_TRUE(truthVector(built("x0&x9", ten), v));
+    EXPECT_EQ(v.top, kMaxVectorValues - 1);
+    EXPECT_EQ(v.values.size(), static_cast<std::size_t>(kMaxVectorValues));
+    EXPECT_TRUE(v.value(kMaxVectorValues - 1));
+    EXPECT_TRUE(v.value(512 + 1));
+    EXPECT_FALSE(v.value(512));
+    EXPECT_FALSE(v.value(1));
+
+    EXPECT_FALSE(truthVector(Tfunction{}, v)) << "a function without a tree has no vector";
+}
+
+TEST(EvaluateTree, ReadsTheAssignmentAtInputIndexesOnly) {
+    const Tfunction f = built("x>y", headerAlphabet("f(x,y)"));
+    const struct {
+        std::vector<std::uint8_t> assignment;
+        bool value;
+    } cases[] = {
+        {{0, 0, 0, 0}, true}, {{0, 0, 0, 1}, true}, {{0, 0, 1, 0}, false}, {{1, 0, 1, 1}, true},
+        {{1, 1, 1, 0}, false},  // the places of the constants are not read
+        {{0, 0, 1}, false},     // a missing place reads as 0
+    };
+    for (const auto& c : cases) EXPECT_EQ(evaluateTree(f, c.assignment), c.value);
+
+    const Tfunction constants = built("1&!0", headerAlphabet("g"));
+    EXPECT_TRUE(evaluateTree(constants, {}));
+}
+
+// A random formula of about `operators` operators over the entries of `a`.
+std::string randomFormula(std::mt19937& rng, const Talphabet& a, int operators) {
+    if (operators == 0) return a.names[rng() % a.names.size()];
+    static const char ops[] = "&+|>=";
+    if (rng() % 5 == 0) return "!(" + randomFormula(rng, a, operators - 1) + ")";
+    const int left = static_cast<int>(rng() % static_cast<unsigned>(operators));
+    return "(" + randomFormula(rng, a, left) + ops[rng() % 5] + randomFormula(rng, a, operators - 1 - left) + ")";
+}
+
+// The row order spelled out: count through every combination of all entries
+// 2..top, skip those that give an entry "0" the value 1 or an entry "1" the
+// value 0, and evaluate the rest one by one.
+std::vector<std::uint8_t> rowByRow(const Tfunction& f) {
+    const int top = f.alphabet.top();
+    std::vector<std::uint8_t> values;
+    for (std::uint32_t c = 0; c < (1u << (top - 1)); ++c) {
+        std::vector<std::uint8_t> assignment(static_cast<std::size_t>(top) + 1, 0);
+        bool skip = false;
+        for (int k = 2; k <= top; ++k) {
+            assignment[static_cast<std::size_t>(k)] = (c >> (top - k)) & 1u;
+            const std::string& name = f.alphabet.names[static_cast<std::size_t>(k)];
+            if ((name == "0" && assignment[static_cast<std::size_t>(k)]) ||
+                (name == "1" && !assignment[static_cast<std::size_t>(k)]))
+                skip = true;
+        }
+        if (!skip) values.push_back(evaluateTree(f, assignment));
+    }
+    return values;
+}
+
+TEST(TruthVector, MatchesRowByRowEvaluationOnRandomFormulas) {
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 60; ++round) {
+        const int n = 1 + round % 10;
+        Talphabet a = inputs(n);
+        // Sometimes constant entries stand between the inputs.
+        if (round % 3 == 0) a.names.insert(a.names.begin() + 2 + rng() % (n + 1), "0");
+        if (round % 4 == 0) a.names.insert(a.names.begin() + 2 + rng() % (n + 1), "1");
+        const Tfunction f = built(randomFormula(rng, a, 40), a);
+        Tfuncvector v;
+        ASSERT_TRUE(truthVector(f, v));
+        ASSERT_EQ(v.top, (1 << n) - 1);
+        ASSERT_EQ(v.values, rowByRow(f)) << formulaText(f);
+    }
+}
+
+}  // namespace
+}  // namespace qv
