@@ -1,0 +1,106 @@
+#include "commands/define.h"
+
+#include "commands/checks.h"
+#include "commands/operand.h"
+#include "engine/engine.h"
+
+namespace qv {
+
+namespace {
+
+// A definition line split at its first ":=": the head before it and the body
+// after it without the final ";".
+struct Definition {
+    std::string head;
+    std::string body;
+};
+
+bool splitDefinition(Session& session, const std::string& line, Definition& out) {
+    std::size_t assign = line.find(":=");
+    if (assign == std::string::npos) {
+        session.setError(ErrSyntax);
+        return false;
+    }
+    out.head = line.substr(0, assign);
+    std::size_t bodyStart = assign + 2;
+    std::size_t bodyEnd = line.size() > bodyStart ? line.size() - 1 : bodyStart;
+    out.body = line.substr(bodyStart, bodyEnd - bodyStart);
+    return true;
+}
+
+}  // namespace
+
+void defineFunction(Session& session, const std::string& line) {
+    Definition def;
+    if (!splitDefinition(session, line, def)) return;
+    const std::size_t paren = def.head.find('(');
+    const std::string name = paren == std::string::npos ? def.head : def.head.substr(0, paren);
+
+    std::string body = def.body;
+    if (body.compare(0, 5, "func(") == 0) body = body.size() > 5 ? body.substr(5, body.size() - 6) : std::string();
+
+    const Talphabet alphabet = headerAlphabet(def.head);
+    if (!checkAlphabet(session, alphabet)) session.setError(ErrWrongAlphabet);
+
+    Ttempvar value;
+    if (!session.failed()) evaluateOperand(session, body, value);
+    // A body whose value is a vector leaves no formula to build the function from.
+    if (!session.failed() && value.kind != KindExpression) session.setWrongType("vec");
+    if (!session.failed() && !checkIdentifiers(session, value.text, alphabet))
+        session.setError(ErrUnknownIdentifier);
+    if (session.failed()) return;
+
+    if (!namesInAlphabet(value.text, alphabet)) {
+        session.setError(ErrWrongAlphabet);
+        return;
+    }
+    Tfunction f;
+    BuildStatus status = buildFunction(value.text, alphabet, f);
+    if (status != BuildStatus::Ok) {
+        session.setError(buildError(status));
+        return;
+    }
+    session.storeFunction(name, std::move(f));
+}
+
+void defineVector(Session& session, const std::string& line) {
+    std::string clean = line;
+    std::erase(clean, ' ');
+    Definition def;
+    if (!splitDefinition(session, clean, def)) return;
+
+    Tfuncvector value;
+    if (def.body.find("vec(") != std::string::npos) {
+        Ttempvar t;
+        evaluateOperand(session, def.body, t);
+        if (!session.failed() && t.kind != KindVector) session.setWrongType("vec");
+        if (session.failed()) return;
+        value = std::move(t.vector);
+    } else {
+        const Tvariable* entry = session.lookup(def.body);
+        if (!entry) {
+            session.setError(ErrUnknownIdentifier);
+            return;
+        }
+        if (entry->kind != KindVector) {
+            session.setWrongType(std::string());
+            return;
+        }
+        value = session.vector(*entry);
+    }
+    session.storeVector(def.head, std::move(value));
+}
+
+void defineExpression(Session& session, const std::string& line) {
+    Definition def;
+    if (!splitDefinition(session, line, def)) return;
+    Ttempvar value;
+    evaluateOperand(session, def.body, value);
+    // The value of a keyword call is evaluated again as a whole; should that
+    // leave the name of a stored vector, there is no formula text to store.
+    if (!session.failed() && value.kind != KindExpression) session.setWrongType("vec");
+    if (session.failed()) return;
+    session.storeExpression(def.head, std::move(value.text));
+}
+
+}  // namespace qv

@@ -1,0 +1,283 @@
+#include "commands/operand.h"
+
+#include <algorithm>
+#include <array>
+
+#include "analyses/mindnf.h"
+#include "analyses/normal_forms.h"
+#include "analyses/poly.h"
+#include "commands/checks.h"
+#include "commands/expand.h"
+#include "engine/engine.h"
+
+namespace qv {
+
+namespace {
+
+// Keyword calls and vector literals may nest inside each other; each level is
+// one recursive evaluation. Deeper nesting than this is refused with error 5
+// so that no input can exhaust the stack.
+constexpr int kMaxOperandNesting = 200;
+
+// Every pass over an operand (expansion, classification, replacement of a
+// keyword call) is charged with the length of the text it works on. A formula
+// whose expansion copies keyword calls many times over would otherwise make
+// the evaluation run for minutes; past this budget it fails with error 5.
+constexpr std::size_t kOperandWorkBudget = 32 * kMaxFormulaLength;
+
+struct Evaluation {
+    Session& session;
+    std::size_t work = 0;
+};
+
+bool isSeparator(char c) {
+    switch (c) {
+        case ' ': case '!': case '&': case '(': case ')': case '+': case ',':
+        case '=': case '>': case '|': case ';':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool isPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+void evaluate(Evaluation& ev, std::string text, Ttempvar& result, int depth);
+
+// Vector literal "vec(" component "," header ")" or the name of a stored vector.
+void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, int depth) {
+    Session& session = ev.session;
+    result.kind = KindVector;
+
+    if (!startsWith(text, "vec(")) {
+        const Tvariable* entry = session.lookup(text);
+        if (entry && entry->kind == KindVector) {
+            result.vector = session.vector(*entry);
+        } else {
+            session.setWrongType("vec");
+        }
+        return;
+    }
+
+    // The component ends at the first comma outside its own parentheses; the
+    // header is the rest without the closing ")" of the literal. A literal
+    // without such a comma has an empty header, that is no inputs.
+    const std::size_t begin = 4;
+    const std::size_t end = text.size() > begin ? text.size() - 1 : begin;
+    std::size_t comma = std::string::npos;
+    long level = 0;
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '(') ++level;
+        else if (c == ')') --level;
+        else if (c == ',' && level == 0) {
+            comma = i;
+            break;
+        }
+    }
+    std::string component;
+    std::string header;
+    if (comma == std::string::npos) {
+        component = text.substr(begin, end - begin);
+    } else {
+        component = text.substr(begin, comma - begin);
+        if (end > comma + 1) header = text.substr(comma + 1, end - comma - 1);
+    }
+
+    const Talphabet alphabet = headerAlphabet(header);
+    if (!checkAlphabet(session, alphabet)) {
+        session.setError(ErrWrongAlphabet);
+        return;
+    }
+
+    const bool allDigits = std::all_of(component.begin(), component.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; });
+    const bool allBits = std::all_of(component.begin(), component.end(),
+                                     [](char c) { return c == '0' || c == '1'; });
+    if (allDigits && !allBits) {
+        session.setWrongType("vec");
+        return;
+    }
+    if (allBits) {
+        // The bit count must be a power of two that fits a truth vector. It is
+        // not compared with the header: readers go by `top`, not by the inputs.
+        if (!isPowerOfTwo(component.size()) || component.size() > static_cast<std::size_t>(kMaxVectorValues)) {
+            session.setWrongType("vec");
+            return;
+        }
+        Tfuncvector& v = result.vector;
+        v.top = static_cast<int>(component.size()) - 1;
+        v.values.assign(component.size(), 0);
+        for (std::size_t j = 0; j < component.size(); ++j) v.values[j] = component[j] == '1' ? 1 : 0;
+        v.alphabet = alphabet;
+        return;
+    }
+
+    // A formula over the header's inputs.
+    if (!checkIdentifiers(session, component, alphabet)) {
+        session.setError(ErrUnknownIdentifier);
+        return;
+    }
+    Ttempvar inner;
+    evaluate(ev, component, inner, depth + 1);
+    if (session.failed()) return;
+    if (inner.kind != KindExpression) {
+        session.setWrongType("vec");
+        return;
+    }
+    if (!namesInAlphabet(inner.text, alphabet)) {
+        session.setError(ErrWrongAlphabet);
+        return;
+    }
+    Tfunction f;
+    BuildStatus status = buildFunction(inner.text, alphabet, f);
+    if (status != BuildStatus::Ok) {
+        session.setError(buildError(status));
+        return;
+    }
+    if (!truthVector(f, result.vector)) session.setError(ErrUnallowed);
+}
+
+struct Keyword {
+    std::string_view call;  // with its "("
+    int required;           // kind its argument must have
+};
+
+constexpr std::array<Keyword, 5> kKeywords{{
+    {"sdnf(", KindVector},
+    {"scnf(", KindVector},
+    {"mindnf(", KindVector},
+    {"expr(", KindExpression},
+    {"poly(", KindVector},
+}};
+
+// A formula, possibly with keyword calls. Returns true when `text` has been
+// replaced by the text with its first keyword call evaluated, so that the
+// caller evaluates it again from the start.
+bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int depth) {
+    Session& session = ev.session;
+    result.kind = KindExpression;
+
+    std::size_t p = std::string::npos;
+    const Keyword* keyword = nullptr;
+    for (const Keyword& k : kKeywords) {
+        std::size_t at = text.find(k.call);
+        if (at != std::string::npos && (p == std::string::npos || at < p)) {
+            p = at;
+            keyword = &k;
+        }
+    }
+
+    if (!keyword) {
+        if (text.find("vec") != std::string::npos) {
+            session.setError(ErrUnallowed);
+            return false;
+        }
+        // A stored vector named as a whole name in a formula has no formula text.
+        const std::string padded = " " + text + " ";
+        for (const Tvariable& v : session.vars) {
+            if (v.name.empty()) continue;
+            std::size_t at = padded.find(v.name);
+            if (at == std::string::npos) continue;
+            std::size_t after = at + v.name.size();
+            if (at > 0 && isSeparator(padded[at - 1]) && after < padded.size() && isSeparator(padded[after]) &&
+                v.kind == KindVector) {
+                session.setError(ErrUnallowed);
+                return false;
+            }
+        }
+        result.text = text;
+        return false;
+    }
+
+    const std::size_t argStart = p + keyword->call.size();
+    const std::string arg = callArgument(text, argStart);
+    Ttempvar inner;
+    evaluate(ev, arg, inner, depth + 1);
+    // The argument's own error stands only when the argument has the kind the
+    // keyword needs; otherwise the keyword reports the wrong type.
+    const std::string_view word = keyword->call.substr(0, keyword->call.size() - 1);
+    if (inner.kind != keyword->required) session.setWrongType(std::string(word));
+    if (session.failed()) return false;
+
+    if (keyword->required == KindExpression) {
+        result.text = inner.text;  // text around expr(...) is dropped
+        return false;
+    }
+
+    std::string replacement;
+    if (word == "sdnf") replacement = sdnfText(inner.vector);
+    else if (word == "scnf") replacement = scnfText(inner.vector);
+    else if (word == "mindnf") replacement = mindnfText(inner.vector, session);
+    else replacement = polyText(inner.vector);
+    if (session.failed()) return false;
+
+    const std::size_t callEnd = std::min(text.size(), argStart + arg.size() + 1);
+    std::string next;
+    next.reserve(p + replacement.size() + (text.size() - callEnd));
+    next.append(text, 0, p).append(replacement).append(text, callEnd, std::string::npos);
+    if (next.size() > kMaxFormulaLength) {
+        session.setError(ErrUnallowed);
+        return false;
+    }
+    text = std::move(next);
+    return true;
+}
+
+// Gives up on an operand that nests too deeply or costs too much. The text is
+// classified without being evaluated, so that an enclosing keyword call of the
+// matching kind keeps this error rather than reporting a wrong type.
+void refuse(Session& session, const std::string& text, Ttempvar& result) {
+    result.kind = operandKind(session, text);
+    session.setError(ErrUnallowed);
+}
+
+void evaluate(Evaluation& ev, std::string text, Ttempvar& result, int depth) {
+    Session& session = ev.session;
+    if (depth > kMaxOperandNesting) return refuse(session, text, result);
+    for (;;) {
+        ev.work += text.size();
+        if (ev.work > kOperandWorkBudget) return refuse(session, text, result);
+        expandReferences(session, text);
+        if (session.failed()) return;
+        ev.work += text.size();
+        if (operandKind(session, text) == KindVector) {
+            vectorOperand(ev, text, result, depth);
+            return;
+        }
+        // After a keyword call has been replaced by its value, the whole new
+        // text is an operand of its own: expand and classify it again.
+        if (!expressionOperand(ev, text, result, depth)) return;
+    }
+}
+
+}  // namespace
+
+int operandKind(const Session& session, std::string_view text) {
+    if (startsWith(text, "vec(")) return KindVector;
+    const Tvariable* entry = session.lookup(std::string(text));
+    return entry && entry->kind == KindVector ? KindVector : KindExpression;
+}
+
+std::string callArgument(std::string_view text, std::size_t start) {
+    if (start >= text.size()) return std::string();
+    long level = 0;
+    std::size_t i = start;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '(') ++level;
+        else if (text[i] == ')' && --level < 0) break;
+    }
+    return std::string(text.substr(start, i - start));
+}
+
+void evaluateOperand(Session& session, std::string text, Ttempvar& result) {
+    result = Ttempvar{};
+    Evaluation ev{session};
+    evaluate(ev, std::move(text), result, 0);
+}
+
+}  // namespace qv

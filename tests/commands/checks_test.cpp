@@ -1,0 +1,120 @@
+#include "commands/checks.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+namespace qv {
+namespace {
+
+struct SyntaxCase {
+    const char* line;
+    bool wellFormed;
+};
+
+TEST(CheckSyntax, DefinitionsAndDisplays) {
+    const SyntaxCase cases[] = {
+        {"f(a,b):=a&b;", true},
+        {"g:=!(a>b)|c;", true},
+        {"v:=vec(0110,(a,b));", true},
+        {"f;", true},
+        {"f(x,y);", true},
+        {"carnau(v,(a),(b));", true},
+        {"post(v);", true},
+        {"(f);", true},
+        {"g:=a&!b;", true},
+        {"g:=!!a;", true},
+        {"g:=(a)&();", true},  // an empty pair further on passes every rule
+        {"f():=1;", false},
+        {"g:=();", false},
+        {"g:=a&&b;", false},
+        {"g:=(&a);", false},
+        {"g:=(a&);", false},
+        {"g:=!&a;", false},
+        {"g:=!);", false},
+        {"g:=h(a,);", false},
+        {"g:=h(,a);", false},
+        {"g:=a;;", false},
+        {"g:=a;b;", false},
+        {"g:=a&", false},
+        {"g:=a&;", false},
+        {"1f:=a;", false},
+        {"\xC0:=a;", false},
+        {"f(a;", false},
+        {";", false},
+        {"", false},
+        {"x", false},
+        {"f+g;", false},
+        {"g:=)a(;", false},
+        {"g:=a/b;", false},
+        {"f(a b):=a;", true},  // blanks are in both sets; the executor removes them before
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkSyntax(c.line), c.wellFormed) << c.line;
+}
+
+TEST(CheckSyntax, HugeAndHostileLinesEndInAnAnswer) {
+    std::string deep = "g:=" + std::string(100000, '(') + "a" + std::string(100000, ')') + ";";
+    EXPECT_TRUE(checkSyntax(deep));
+    std::string nots = "g:=" + std::string(100000, '!') + "a;";
+    EXPECT_TRUE(checkSyntax(nots));
+    std::string withNul("g:=a\0b;", 7);
+    EXPECT_FALSE(checkSyntax(withNul));
+    EXPECT_FALSE(checkSyntax(std::string(100000, ')')));
+}
+
+Talphabet alphabetOf(std::initializer_list<const char*> names) {
+    Talphabet a;
+    for (const char* n : names) a.append(n);
+    return a;
+}
+
+TEST(NamesInAlphabet, EveryScannedNameMustBeAnEntry) {
+    Talphabet abc = alphabetOf({"a", "b", "c"});
+    EXPECT_TRUE(namesInAlphabet("a&b", abc));
+    EXPECT_FALSE(namesInAlphabet("a&d", abc));
+    EXPECT_TRUE(namesInAlphabet("1&0", abc));  // "0" counts as entry 0
+    EXPECT_TRUE(namesInAlphabet("", abc));
+}
+
+class NameChecks : public ::testing::Test {
+protected:
+    void storeExpr(const char* name) { session.storeExpression(name, "a"); }
+    Session session;
+};
+
+TEST_F(NameChecks, IdentifiersAreStoredNamesAlphabetNamesKeywordsAndConstants) {
+    storeExpr("f");
+    Talphabet none;
+    EXPECT_TRUE(checkIdentifiers(session, "sdnf(f)", none));
+    EXPECT_FALSE(checkIdentifiers(session, "a2", none));
+    EXPECT_TRUE(checkIdentifiers(session, "a2&1", alphabetOf({"a2"})));
+    EXPECT_FALSE(checkIdentifiers(session, "a1", alphabetOf({"a"})));
+    EXPECT_TRUE(checkIdentifiers(session, "mindnf(vec(01,(f)))", none));
+    EXPECT_TRUE(checkIdentifiers(session, "!(f|1)>0", none));
+    // Deleting a keyword must not leave a second one behind unnoticed.
+    EXPECT_TRUE(checkIdentifiers(session, "sdnfsdnf(f)", none));
+}
+
+TEST_F(NameChecks, OnlyTheFirstOccurrenceOfANameIsExamined) {
+    storeExpr("b");
+    storeExpr("ab");
+    EXPECT_FALSE(checkIdentifiers(session, "ab&b", Talphabet{}));
+    Session reversed;
+    reversed.storeExpression("ab", "a");
+    reversed.storeExpression("b", "a");
+    EXPECT_TRUE(checkIdentifiers(reversed, "ab&b", Talphabet{}));
+}
+
+TEST_F(NameChecks, AlphabetNamesMustBeFreeDistinctAndUnstored) {
+    storeExpr("s");
+    EXPECT_TRUE(checkAlphabet(session, alphabetOf({"a", "b"})));
+    EXPECT_FALSE(checkAlphabet(session, alphabetOf({"a", "a"})));
+    EXPECT_FALSE(checkAlphabet(session, alphabetOf({"a+b"})));
+    EXPECT_FALSE(checkAlphabet(session, alphabetOf({"a", "s"})));
+    EXPECT_TRUE(checkAlphabet(session, Talphabet{}));
+    EXPECT_TRUE(checkAlphabet(session, alphabetOf({"a", ""})));  // an empty place is no delimiter
+    EXPECT_TRUE(checkAlphabet(session, alphabetOf({"0", "x"})));
+}
+
+}  // namespace
+}  // namespace qv

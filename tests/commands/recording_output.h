@@ -1,0 +1,104 @@
+// An Output that records every call as one readable line, for tests of the
+// commands. Values are written so that a wrong one shows in a failed EXPECT:
+//
+//   echo f(a,b):=a&b;
+//   log f(a,b):=a&b;
+//   error 3 "vec"
+//   text <the line as given>
+//   definition f(a,b) = (a&b) picture (a&b) over (a,b)
+//   definition f(a) = a picture none
+//   expression e = a|b picture (a|b) over (a,b)
+//   vector v = 0110 over (a,b)
+//   function f(x,1,x) = ((x&1)|x) picture over (a,b,c) table 01 over (x)
+//   function f(x,y) = (x&y) picture over (a,b) table none
+//   karnaugh rows (a) columns (b,c) vector 00010111 over (a,b,c)
+//
+// The table and pictures are described by formula text and truth vector, so
+// the recording needs the engine but nothing of the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "output/output.h"
+
+namespace qv::testing {
+
+// "(a,b)": the inputs of an alphabet, entries 2 to top.
+inline std::string inputList(const Talphabet& a) {
+    std::string s = "(";
+    for (int i = 2; i <= a.top(); ++i) {
+        if (i > 2) s += ",";
+        s += a.names[static_cast<std::size_t>(i)];
+    }
+    return s + ")";
+}
+
+// The digits of values[0..top], "0" or "1" each.
+inline std::string digits(const Tfuncvector& v) {
+    std::string s;
+    for (int i = 0; i <= v.top && static_cast<std::size_t>(i) < v.values.size(); ++i)
+        s += v.values[static_cast<std::size_t>(i)] ? '1' : '0';
+    return s;
+}
+
+inline std::string describeVector(const Tfuncvector& v) { return digits(v) + " over " + inputList(v.alphabet); }
+
+// A function drawn or tabled: its formula over its own alphabet and the inputs.
+inline std::string describePicture(const Tfunction* f) {
+    if (!f) return "none";
+    if (f->empty()) return "empty";
+    return formulaText(*f) + " over " + inputList(f->alphabet);
+}
+
+inline std::string describeTable(const Tfunction* f) {
+    if (!f) return "none";
+    if (f->empty()) return "empty";
+    Tfuncvector v;
+    if (!truthVector(*f, v)) return "too large";
+    return describeVector(v);
+}
+
+class RecordingOutput final : public Output {
+public:
+    std::vector<std::string> lines;
+
+    void clear() { lines.clear(); }
+    // The last line, or "" when nothing was recorded.
+    std::string last() const { return lines.empty() ? std::string() : lines.back(); }
+
+    void resetPage() override { lines.push_back("reset"); }
+    void comment(const std::string& text) override { lines.push_back("comment " + text); }
+    void echo(const std::string& line) override { lines.push_back("echo " + line); }
+    void logCommand(const std::string& line) override { lines.push_back("log " + line); }
+    void error(std::uint8_t code, const std::string& param) override {
+        std::string s = "error " + std::to_string(code);
+        if (code == 3) s += " \"" + param + "\"";
+        lines.push_back(s);
+    }
+    void textLine(const std::string& text) override { lines.push_back("text " + text); }
+
+    void functionDefinition(const std::string& head, const std::string& formula,
+                            const Tfunction* picture) override {
+        lines.push_back("definition " + head + " = " + formula + " picture " + describePicture(picture));
+    }
+    void expressionDisplay(const std::string& name, const std::string& text,
+                           const Tfunction& picture) override {
+        lines.push_back("expression " + name + " = " + text + " picture " + describePicture(&picture));
+    }
+    void vectorDisplay(const std::string& name, const Tfuncvector& vector) override {
+        lines.push_back("vector " + name + " = " + describeVector(vector));
+    }
+    void functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
+                         const std::string& formula, const Tfunction* table) override {
+        lines.push_back("function " + name + inputList(shownAs) + " = " + formula + " picture over " +
+                        inputList(function.alphabet) + " table " + describeTable(table));
+    }
+    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) override {
+        lines.push_back("karnaugh rows " + inputList(rows) + " columns " + inputList(columns) + " vector " +
+                        describeVector(vector));
+    }
+};
+
+}  // namespace qv::testing
