@@ -1,5 +1,6 @@
 #include "commands/executor.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "commands/checks.h"
@@ -53,18 +54,16 @@ void showCommand(Session& session, std::string line) {
         showPostClasses(session, line);
         return;
     }
+    // The stored name stands at the start of the line, followed by ";" or by
+    // its argument list. A display with arguments is then read without its ";",
+    // as f(a,b).
     std::size_t open = line.find('(');
     bool hasArgs = open != std::string::npos;
-    if (hasArgs) line.insert(open, ";");
-    // The stored name must stand at the start of the line, followed by ";".
-    std::string name = line.substr(0, line.find(';'));
+    std::string name = hasArgs ? line.substr(0, std::min(open, line.find(';'))) : line.substr(0, line.find(';'));
     const Tvariable* entry = session.lookup(name);
     if (!entry) session.setError(ErrUnknownIdentifier);
     if (session.failed()) return;
-    if (hasArgs) {
-        line.erase(open, 1);
-        line.pop_back();
-    }
+    if (hasArgs) line.pop_back();
     switch (entry->kind) {
         case KindFunction: {
             const Tfunction& f = session.function(*entry);

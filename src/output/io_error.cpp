@@ -10,7 +10,13 @@ namespace {
 
 std::string reason(const char* what) {
     int e = errno;
-    return e ? std::string(what) + " (" + std::strerror(e) + ")" : std::string(what);
+    std::string text = what;
+    if (e) {
+        text += " (";
+        text += std::strerror(e);
+        text += ')';
+    }
+    return text;
 }
 
 void writeWith(const std::string& path, const std::string& bytes, const char* mode) {
