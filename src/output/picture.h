@@ -1,0 +1,116 @@
+// Formula pictures: a formula tree drawn in conventional notation (overline for
+// negation, juxtaposition for conjunction, "+", a small V, arrows) on an
+// abstract raster surface. The Qt surface lives in output/qt/; TestSurface
+// (output/test_surface.h) draws with fixed metrics and needs no toolkit.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "workspace/types.h"
+
+namespace qv {
+
+// The largest picture a surface makes. A formula whose picture would be larger
+// is refused as a whole before anything is drawn.
+struct PictureLimits {
+    int maxWidth = 32767;
+    int maxHeight = 32767;
+    std::int64_t maxPixels = std::int64_t{1} << 28;  // 256 Mi pixels, one byte each on both surfaces
+};
+
+// A picture that cannot be made: larger than the limits, or a tree that is not
+// well formed (a dangling child, a shared node, a leaf outside its alphabet).
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A black-and-white raster picture with a white ground. Coordinates are pixels,
+// origin at the top-left, y growing downwards.
+class Surface {
+public:
+    virtual ~Surface();
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Resizes the picture. Pixels keep their place; the area gained is white.
+    // Throws PictureError beyond the surface's limits.
+    virtual void setSize(int width, int height) = 0;
+
+    // Extent of a text cell in the surface's font.
+    virtual int textWidth(const std::string& text) const = 0;
+    virtual int textHeight(const std::string& text) const = 0;
+
+    // Every drawing operation below (text, copy, line) only touches pixels
+    // inside the clip rectangle and the picture. clearClip makes the clip the
+    // whole picture again.
+    virtual void setClip(int x, int y, int width, int height) = 0;
+    virtual void clearClip() = 0;
+
+    // Black text on an opaque white cell of textWidth x textHeight whose
+    // top-left corner is (x, y).
+    virtual void drawText(int x, int y, const std::string& text) = 0;
+    // Puts every pixel of `from`, white ones included, at (x, y) onwards.
+    virtual void copy(const Surface& from, int x, int y) = 0;
+    // A 1-pixel black line from (x0, y0) up to (x1, y1); the end point itself
+    // is not drawn (see rasterLine).
+    virtual void line(int x0, int y0, int x1, int y1) = 0;
+
+    // True for a black pixel; coordinates outside the picture read as white.
+    virtual bool isBlack(int x, int y) const = 0;
+
+    // Writes the picture as a Windows bitmap file. Throws IoError naming the
+    // file when it cannot be written.
+    virtual void save(const std::string& path) const = 0;
+};
+
+class SurfaceFactory {
+public:
+    virtual ~SurfaceFactory();
+    // A new, empty (0 x 0) picture that can already measure text.
+    virtual std::unique_ptr<Surface> create() = 0;
+    virtual PictureLimits limits() const = 0;
+};
+
+// The pixels of a 1-pixel line from (x0, y0) to (x1, y1) without its end point,
+// in drawing order (Bresenham). Every surface draws lines with it, so a line
+// has the same pixels on all of them. A line of length 0 has no pixels.
+template <class Plot>
+void rasterLine(int x0, int y0, int x1, int y1, Plot&& plot) {
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        plot(x0, y0);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// The gap between the operands of a two-operand operator (0 for a leaf or a
+// negation).
+int operatorGap(std::uint8_t op);
+
+// Draws the tree of `f` with its leaves labelled by `labels` (not necessarily
+// f's own alphabet) on a new surface from `factory`. The whole layout is
+// computed first and the picture painted once, at its final size; the pixels
+// are those of drawing every node into a picture of its own and copying it
+// into its parent. Throws PictureError for an empty or malformed tree or a
+// picture beyond factory.limits(). Neither recursion depth nor running time
+// grows worse than linearly with the number of nodes.
+std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels, SurfaceFactory& factory);
+
+}  // namespace qv
