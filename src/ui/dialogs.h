@@ -1,0 +1,41 @@
+// The questions, file dialogs and messages of the main window, behind one small
+// interface so that tests can answer them without a modal loop.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qv {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal question with the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& question) = 0;
+    // The full name of a file to write, or an empty string when cancelled.
+    // `defaultSuffix` (without a dot) is added to a name typed without one; with
+    // `confirmOverwrite` false an existing file is chosen without a question.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter, const QString& defaultSuffix,
+                                 bool confirmOverwrite) = 0;
+    // The full name of an existing file to read, or an empty string when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    // A failure that ended an operation; the program goes on.
+    virtual void showError(QWidget* parent, const QString& caption, const QString& message) = 0;
+};
+
+// The real thing: QMessageBox and QFileDialog.
+class QtDialogs final : public Dialogs {
+public:
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& question) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         const QString& defaultSuffix, bool confirmOverwrite) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    void showError(QWidget* parent, const QString& caption, const QString& message) override;
+};
+
+}  // namespace qv

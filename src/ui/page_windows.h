@@ -1,0 +1,38 @@
+// The help window (TForm2) and the about window (TForm3): each one HTML view
+// that shows a page installed beside the program.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace qv {
+
+class PageWindow : public QWidget {
+    Q_OBJECT
+public:
+    PageWindow(const QString& caption, QSize size, QWidget* parent);
+
+    // Shows the window (an already visible one comes to the front) and loads the
+    // page. A missing page shows a line that names the file.
+    void showPage(const QString& path);
+    QTextBrowser* browser() const { return WebBrowser1; }
+
+private:
+    QTextBrowser* WebBrowser1;
+};
+
+class TForm2 final : public PageWindow {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+};
+
+class TForm3 final : public PageWindow {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+};
+
+}  // namespace qv

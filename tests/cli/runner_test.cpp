@@ -1,0 +1,115 @@
+#include "cli/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "output/test_surface.h"
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
+const std::string kExamplePage = kHeader +
+                                 "<BR><FONT size=3> hello</FONT></BR>\r\n"
+                                 "<P><FONT size=3 color=#FF0000>>>x;</FONT></P>\r\n"
+                                 "<FONT size=2><BR><B>Error 2: unknown indentifier</B></FONT>\r\n"
+                                 "<P><FONT size=3 color=#FF0000>>>f(a;</FONT></P>\r\n"
+                                 "<FONT size=2><BR><B>Error 1: syntax error</B></FONT>\r\n";
+const std::string kExampleTranscript = "// hello\n>> x;\nError 2: unknown indentifier\n>> f(a;\nError 1: syntax error\n";
+
+struct BatchRun {
+    int status = -1;
+    std::string out, err;
+};
+
+BatchRun runWith(std::vector<std::string> args, const std::string& input = "") {
+    TestSurfaceFactory pictures;
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    BatchRun r;
+    r.status = runBatch(args, in, false, out, err, pictures);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+TEST(Runner, StandardInputRunsThroughAFreshSession) {
+    testing::TempDir dir;
+    std::string outDir = (dir.path() / "created" / "here").string();
+    BatchRun r = runWith({"--out", outDir}, "// hello\nx;\nf(a;\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kExampleTranscript);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("created/here/page001.html"), kExamplePage);
+    EXPECT_EQ(dir.read("created/here/tempwork.lwk"), "// hello\r\nx;\r\n");
+}
+
+TEST(Runner, WorkFilesWithEitherLineEndRunInOrderAndResetThePage) {
+    testing::TempDir dir;
+    {
+        std::ofstream(dir.path() / "page001.html") << "old page";
+        std::ofstream(dir.path() / "a.lwk", std::ios::binary) << "v:=vec(0110,(a,b));\r\nv;\r\n";
+        std::ofstream(dir.path() / "b.lwk", std::ios::binary) << "w:=v;\nw";  // no final line end
+    }
+    BatchRun r = runWith({"--out", dir.path().string(), "--no-red-strings", (dir.path() / "a.lwk").string(),
+                     (dir.path() / "b.lwk").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "v = (0110)\nv = (0110)\nw = (0110)\nError 1: syntax error\n");
+    EXPECT_EQ(dir.read("tempwork.lwk"), "v:=vec(0110,(a,b));\r\nv;\r\nw:=v;\r\n");
+    EXPECT_EQ(dir.read("page001.html").substr(0, kHeader.size()), kHeader);
+}
+
+TEST(Runner, BadUsageAndInputOutputFailures) {
+    testing::TempDir dir;
+    std::string out = dir.path().string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--out"}, 2, "--out needs a value"},
+        {{"--time-limit", "soon"}, 2, "--time-limit needs a positive number"},
+        {{"--time-limit", "-1"}, 2, "--time-limit needs a positive number"},
+        {{"--out", out, (dir.path() / "missing.lwk").string()}, 1, "missing.lwk"},
+    };
+    for (const auto& c : cases) {
+        BatchRun r = runWith(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.status == 2 ? 2 : 1) << r.err;
+    }
+    std::ofstream(dir.path() / "file") << "x";
+    BatchRun r = runWith({"--out", (dir.path() / "file" / "sub").string()}, "x;\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("file/sub"), std::string::npos) << r.err;
+}
+
+TEST(Runner, TerminalInputInUtf8IsStoredAsWindows1251) {
+    testing::TempDir dir;
+    BatchRun r = runWith({"--out", dir.path().string()}, "// привет\n");
+    EXPECT_EQ(r.out, "// привет\n");
+    EXPECT_EQ(dir.read("tempwork.lwk"), "// \xEF\xF0\xE8\xE2\xE5\xF2\r\n");
+}
+
+// The real program, as a user runs it.
+TEST(Runner, TheProgramWritesPageLogAndTranscript) {
+    const char* bin = std::getenv("QUORVEL_BINARY_DIR");
+    if (!bin) GTEST_SKIP() << "run through ctest";
+    testing::TempDir dir;
+    std::string cmd = "printf '// hello\\nx;\\nf(a;\\n' | '" + std::string(bin) + "/quorvel-batch' --out '" +
+                      dir.path().string() + "/q' > '" + dir.path().string() + "/out.txt'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(dir.read("out.txt"), kExampleTranscript);
+    EXPECT_EQ(dir.read("q/page001.html"), kExamplePage);
+    EXPECT_EQ(dir.read("q/tempwork.lwk"), "// hello\r\nx;\r\n");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,70 @@
+// Dialogs answered from queues that a test fills beforehand; every question and
+// message is recorded. A question that no answer was queued for fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <ostream>
+
+#include "ui/dialogs.h"
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace qv::test {
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::deque<bool> answers;        // Yes = true
+    std::deque<QString> saveNames;   // empty string = cancel
+    std::deque<QString> openNames;   // empty string = cancel
+
+    QStringList questions, captions, errors;
+    QStringList saveFolders, saveSuffixes, saveFilters;
+    QStringList openFolders;
+    std::deque<bool> saveConfirms;
+
+    bool askYesNo(QWidget*, const QString& caption, const QString& question) override {
+        captions << caption;
+        questions << question;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << question.toStdString();
+            return false;
+        }
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& folder, const QString& filter,
+                         const QString& suffix, bool confirmOverwrite) override {
+        saveFolders << folder;
+        saveFilters << filter;
+        saveSuffixes << suffix;
+        saveConfirms.push_back(confirmOverwrite);
+        return take(saveNames, "save");
+    }
+    QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override {
+        openFolders << folder;
+        return take(openNames, "open");
+    }
+    void showError(QWidget*, const QString& caption, const QString& message) override {
+        captions << caption;
+        errors << message;
+    }
+
+private:
+    static QString take(std::deque<QString>& names, const char* what) {
+        if (names.empty()) {
+            ADD_FAILURE() << "unexpected " << what << " dialog";
+            return {};
+        }
+        QString n = names.front();
+        names.pop_front();
+        return n;
+    }
+};
+
+}  // namespace qv::test

@@ -1,0 +1,167 @@
+// The smaller parts of the window: the command-line history, the progress of
+// long searches, the display check of the program, the text conversion and the
+// help pages shipped with the program.
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fake_dialogs.h"
+#include "ui/command_line.h"
+#include "ui/display_check.h"
+#include "ui/long_task_progress.h"
+#include "ui/text_codec.h"
+#include "workspace/session.h"
+
+namespace qv::test {
+namespace {
+
+TEST(CommandLineHistory, UpAndDownWalkThroughConfirmedLinesAndBackToTheDraft) {
+    CommandLine edit;
+    for (const char* line : {"a;", "b;", "b;", "", "c;"}) edit.remember(line);
+    EXPECT_EQ(edit.history(), QStringList({"a;", "b;", "c;"}));  // no empty line, no repeat
+
+    struct Step {
+        Qt::Key key;
+        const char* text;
+    };
+    edit.setText("dra");
+    const Step walk[] = {
+        {Qt::Key_Up, "c;"},   {Qt::Key_Up, "b;"},   {Qt::Key_Up, "a;"},  {Qt::Key_Up, "a;"},  // stops at the oldest
+        {Qt::Key_Down, "b;"}, {Qt::Key_Down, "c;"}, {Qt::Key_Down, "dra"},  // back to the draft
+        {Qt::Key_Down, "dra"},
+    };
+    for (const Step& s : walk) {
+        QTest::keyClick(&edit, s.key);
+        EXPECT_EQ(edit.text(), s.text);
+    }
+    // Other keys still edit the line.
+    QTest::keyClick(&edit, Qt::Key_Up);
+    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(edit.text(), "c;x");
+
+    // Confirming a line starts the walk again from the newest one.
+    edit.remember("d;");
+    edit.clear();
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.text(), "d;");
+}
+
+TEST(LongTaskProgress, HooksIntoTheSessionShowsProgressAndCancels) {
+    Session session;
+    QWidget parent;
+    {
+        LongTaskProgress progress(session, &parent, 0, 0);
+        ASSERT_TRUE(session.longTasks.progress);
+        ASSERT_NE(session.longTasks.cancel, nullptr);
+        EXPECT_FALSE(session.longTasks.stopRequested());
+
+        session.longTasks.progress(0.25);
+        QProgressDialog* dialog = progress.dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->value(), LongTaskProgress::kSteps / 4);
+        session.longTasks.progress(7.0);  // out of range: held at the end
+        EXPECT_EQ(dialog->value(), dialog->maximum());
+
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(progress.cancelled());
+        EXPECT_TRUE(session.longTasks.stopRequested());
+    }
+    // Unhooked when the command is over.
+    EXPECT_FALSE(session.longTasks.progress);
+    EXPECT_EQ(session.longTasks.cancel, nullptr);
+}
+
+TEST(LongTaskProgress, AShortSearchShowsNoDialog) {
+    Session session;
+    QWidget parent;
+    LongTaskProgress progress(session, &parent, 60 * 1000);
+    session.longTasks.progress(0.5);
+    EXPECT_EQ(progress.dialog(), nullptr);
+    EXPECT_FALSE(session.longTasks.stopRequested());
+}
+
+TEST(DisplayCheck, TheWindowNeedsADisplayOrANamedPlatform) {
+    struct Case {
+        const char *qpa, *display, *wayland;
+        bool argument;
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false, false}, {"", "", "", false, false},
+        {"offscreen", nullptr, nullptr, false, true}, {nullptr, ":0", nullptr, false, true},
+        {nullptr, nullptr, "wayland-0", false, true}, {nullptr, nullptr, nullptr, true, true},
+    };
+    for (const Case& c : cases) {
+        DisplayEnvironment env{c.qpa, c.display, c.wayland, c.argument};
+        EXPECT_EQ(canOpenWindows(env), c.expected)
+            << (c.qpa ? c.qpa : "-") << ' ' << (c.display ? c.display : "-") << ' ' << (c.wayland ? c.wayland : "-");
+    }
+    char prog[] = "quorvel", flag[] = "-platform", value[] = "xcb";
+    char* argv[] = {prog, flag, value, nullptr};
+    EXPECT_TRUE(currentDisplayEnvironment(3, argv).platformArgument);
+    EXPECT_FALSE(currentDisplayEnvironment(1, argv).platformArgument);
+    EXPECT_NE(noDisplayMessage().find("quorvel-batch"), std::string::npos);
+}
+
+TEST(TextCodec, Windows1251BothWays) {
+    const QString russian = QString::fromUtf8("Принадлежность: не T0, ё Ё");
+    const std::string bytes = toWindows1251(russian);
+    EXPECT_EQ(bytes.substr(0, 3), "\xCF\xF0\xE8");
+    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(russian.size()));  // one byte per character
+    EXPECT_EQ(fromWindows1251(bytes), russian);
+    EXPECT_EQ(toWindows1251("f(a,b):=a&!b;"), "f(a,b):=a&!b;");
+    // A character without a Windows-1251 byte becomes '?', a pair of surrogates one '?'.
+    EXPECT_EQ(toWindows1251(QString::fromUtf8("x\u4E2Dy\U0001F600\u0416")), "x?y?\xC6");
+}
+
+// The pages installed beside the program.
+std::filesystem::path helpFolder() {
+    if (const char* source = std::getenv("QUORVEL_SOURCE_DIR"); source && *source)
+        return std::filesystem::path(source) / "help";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "help";
+}
+
+QString renderedText(const std::filesystem::path& page) {
+    QFile f(QString::fromStdString(page.string()));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    return doc.toPlainText();
+}
+
+TEST(HelpPages, TheManualNamesEveryKeywordOperatorAndErrorMessage) {
+    const QString manual = renderedText(helpFolder() / "help.html");
+    ASSERT_FALSE(manual.isEmpty()) << helpFolder();
+    const char* mentioned[] = {
+        "vec(",  "sdnf(",  "scnf(", "mindnf(", "poly(", "expr(", "func(", "carnau(", "post(", ":=", "//",
+        "\"!\"", "\"&\"", "\"+\"", "\"|\"", "\">\"", "\"=\"",
+        "New work", "Save work", "Save page", "Add work", "Close", "\"red\" strings", "allow long tasks",
+        "Ctrl+N", "Ctrl+O", "Ctrl+S", "F1", "tempwork.lwk", "page001.html", ".lwk",
+    };
+    for (const char* m : mentioned) EXPECT_TRUE(manual.contains(QString::fromUtf8(m))) << m;
+    for (int code = ErrSyntax; code <= ErrLongTask; ++code) {
+        const std::string message = "Error " + std::to_string(code) + ": " + errorMessage(static_cast<std::uint8_t>(code), "vec");
+        EXPECT_TRUE(manual.contains(QString::fromStdString(message))) << message;
+    }
+}
+
+TEST(HelpPages, TheAboutPageNamesTheProgramAndItsVersion) {
+    const QString about = renderedText(helpFolder() / "about.html");
+    EXPECT_TRUE(about.contains("Quorvel")) << about.toStdString();
+    EXPECT_TRUE(about.contains("1.0.0")) << about.toStdString();
+}
+
+}  // namespace
+}  // namespace qv::test
