@@ -9,9 +9,20 @@
 #include "cli/runner.h"
 #include "output/qt/qt_surface.h"
 
+namespace {
+
+// Qt's own notes (such as a missing XDG_RUNTIME_DIR) are no results of the
+// runner; only critical messages reach standard error.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Pictures are drawn off screen; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         QGuiApplication app(argc, argv);
