@@ -1,0 +1,36 @@
+// The exact minimum cover of the minimal form: the fewest columns (prime
+// implicants) that cover every row (true row of the function), and among all
+// such covers the one that holds the highest column indexes, compared from the
+// highest index down.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "workspace/session.h"
+
+namespace qv::mindnf_detail {
+
+struct CoverResult {
+    bool stopped = false;        // the control asked to stop; nothing else is meaningful
+    bool coverable = true;       // false when some row lies in no column
+    std::vector<int> chosen;     // ascending column indexes of the cover
+    int lowerBound = 0;          // proved by the search: no cover has fewer columns
+    long long nodes = 0;         // search nodes visited, for measurements
+};
+
+// The largest tableau of the linear relaxation, in entries of 8 bytes (32 MB);
+// past it the lower bounds come from subgradient steps alone.
+inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
+
+// `columns[j]` lists the rows (0 .. rows-1) that column j covers. The search
+// polls `control` (may be null) to stop and reports its progress through it.
+//
+// Among the covers of the smallest size K, the one returned is the largest
+// when covers are compared by their highest differing column: the columns are
+// decided from the last down, each taken when some cover of size K agrees with
+// the decisions so far and takes it.
+CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
+                         const LongTaskControl* control, std::size_t maxTableau = kMaxTableau);
+
+}  // namespace qv::mindnf_detail

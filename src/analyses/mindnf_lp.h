@@ -1,0 +1,67 @@
+// The linear relaxation of a set cover problem, solved by a bounded dual
+// simplex on a dense tableau:
+//   minimise sum x_j  subject to  sum_{j covers r} x_j >= 1 for every row r,
+//   lo_j <= x_j <= hi_j with bounds 0 or 1.
+// The tableau is kept from one solve to the next, so a solve after a few bound
+// changes (a node of a branch and bound) takes a few pivots. The caller turns
+// the row duals into a lower bound itself, so rounding in the tableau can make
+// the bound weaker but never wrong.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "workspace/session.h"
+
+namespace qv::mindnf_detail {
+
+class CoverLp {
+public:
+    enum class Status { Optimal, Infeasible, Limit };
+
+    // columns[j] lists the rows (0 .. rows-1) that column j covers.
+    CoverLp(int rows, const std::vector<std::vector<int>>& columns);
+
+    // Entries of a tableau of this problem: rows x columns.
+    static std::size_t tableauSize(int rows, int columns) {
+        return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    }
+
+    // Solves with the bounds lo[j], hi[j] (0 or 1 each, lo <= hi), in at most
+    // maxPivots pivots; stops early (Limit) when `control` asks to stop.
+    Status solve(const std::vector<char>& lo, const std::vector<char>& hi, int maxPivots,
+                 const LongTaskControl* control = nullptr);
+
+    // The row duals of the last solve, clamped to >= 0.
+    void duals(std::vector<double>& y) const;
+
+    // The column values of the last solve.
+    void primal(std::vector<double>& x) const;
+
+    long long pivots() const { return pivots_; }
+
+    // Back to the surplus basis (every column at 0), dropping the rounding
+    // that pivots gather.
+    void reset();
+
+private:
+    void pivot(int r, int q);
+    void placeNonbasic(const std::vector<char>& lo, const std::vector<char>& hi);
+
+    int m_ = 0;  // rows
+    int n_ = 0;  // columns; variables 0..n-1 are the columns, n..n+m-1 the row surpluses
+    std::vector<std::vector<int>> columns_;
+    std::vector<double> t_;      // m x n: basic = bbar - t * nonbasic
+    std::vector<double> bbar_;   // m
+    std::vector<double> beta_;   // m: current values of the basic variables
+    std::vector<double> weight_; // m: Devex reference weights of the rows
+    std::vector<double> d_;      // n: reduced costs of the nonbasic positions
+    std::vector<double> value_;  // n: current values of the nonbasic positions
+    std::vector<int> basic_;     // m: variable of each basic row
+    std::vector<int> nonbasic_;  // n: variable of each nonbasic position
+    std::vector<double> lo_, hi_;  // per variable
+    long long pivots_ = 0;
+    long long pivotsSinceReset_ = 0;
+};
+
+}  // namespace qv::mindnf_detail

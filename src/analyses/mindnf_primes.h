@@ -1,0 +1,41 @@
+// Prime implicants of a function by the Quine gluing stages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv::mindnf_detail {
+
+// The widest conjunction held: one bit per input.
+inline constexpr int kMaxImplicantInputs = 64;
+
+// A conjunction of literals over n inputs. Bit b stands for the input that owns
+// bit b of a row number (the last input is bit 0). `present` marks the inputs
+// that occur; `polarity` is 1 where the literal is the input itself. The
+// polarity bit of an absent input is kept as the gluing left it: two
+// implicants are equal only when both masks are equal.
+struct Implicant {
+    std::uint64_t present = 0;
+    std::uint64_t polarity = 0;
+
+    bool operator==(const Implicant&) const = default;
+    // Whether the row with this number satisfies the conjunction.
+    bool covers(std::uint64_t row) const { return ((row ^ polarity) & present) == 0; }
+};
+
+// The prime implicants of the function whose true rows are `minterms`
+// (ascending row numbers, each below 2^inputs), in the order the gluing stages
+// give them: the implicants that could not be glued in stage 1 in row order,
+// then those of stage 2, and so on. Within a stage the pairs (a, b) of the
+// current list are glued in list order, a before b, the glued implicant being a
+// with the differing input made absent; it joins the next list unless an equal
+// one is already there.
+std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs);
+
+// The literals of an implicant over the inputs `names` (alphabet order, the
+// first name owning the highest bit), joined by "&": "!" before a negated
+// input; "1" for an implicant without literals.
+std::string implicantText(const Implicant& m, const std::vector<std::string>& names);
+
+}  // namespace qv::mindnf_detail

@@ -1,0 +1,202 @@
+#include "analyses/mindnf_reference.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+namespace qv::mindnf_reference {
+
+namespace {
+
+bool sameImplicant(const Timplicant& a, const Timplicant& b, int top) {
+    for (int i = 2; i <= top; ++i) {
+        if (a.present[static_cast<std::size_t>(i)] != b.present[static_cast<std::size_t>(i)] ||
+            a.polarity[static_cast<std::size_t>(i)] != b.polarity[static_cast<std::size_t>(i)])
+            return false;
+    }
+    return true;
+}
+
+// Whether the implicant holds on row k (input i has bit top - i of k).
+bool holds(const Timplicant& m, int top, std::size_t k) {
+    for (int i = 2; i <= top; ++i) {
+        if (!m.present[static_cast<std::size_t>(i)]) continue;
+        const int bit = static_cast<int>((k >> (top - i)) & 1u);
+        if (bit != m.polarity[static_cast<std::size_t>(i)]) return false;
+    }
+    return true;
+}
+
+using Rows = Rows256;
+
+bool noRows(const Rows& r) { return (r[0] | r[1] | r[2] | r[3]) == 0; }
+int countRows(const Rows& r) {
+    return std::popcount(r[0]) + std::popcount(r[1]) + std::popcount(r[2]) + std::popcount(r[3]);
+}
+Rows andNot(const Rows& a, const Rows& b) { return {a[0] & ~b[0], a[1] & ~b[1], a[2] & ~b[2], a[3] & ~b[3]}; }
+Rows both(const Rows& a, const Rows& b) { return {a[0] & b[0], a[1] & b[1], a[2] & b[2], a[3] & b[3]}; }
+bool hasRow(const Rows& r, int t) { return ((r[static_cast<std::size_t>(t / 64)] >> (t % 64)) & 1u) != 0; }
+
+// Is there a cover of `open` with at most `budget` allowed columns?
+bool coverWithin(const Rows& open, std::vector<char> allowed, int budget, const std::vector<Rows>& columns) {
+    if (noRows(open)) return true;
+    if (budget == 0) return false;
+    int most = 0;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        if (allowed[j]) most = std::max(most, countRows(both(columns[j], open)));
+    }
+    if (most * budget < countRows(open)) return false;
+    // The open row with the fewest allowed columns.
+    int row = -1;
+    int fewest = 1 << 30;
+    for (int t = 0; t < 256; ++t) {
+        if (!hasRow(open, t)) continue;
+        int count = 0;
+        for (std::size_t j = 0; j < columns.size(); ++j) count += allowed[j] && hasRow(columns[j], t);
+        if (count < fewest) {
+            fewest = count;
+            row = t;
+        }
+    }
+    if (fewest == 0) return false;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        if (!allowed[j] || !hasRow(columns[j], row)) continue;
+        allowed[j] = 0;  // taken here; excluded for the later siblings
+        if (coverWithin(andNot(open, columns[j]), allowed, budget - 1, columns)) return true;
+    }
+    return false;
+}
+
+Rows allRows(int rows) {
+    Rows r{0, 0, 0, 0};
+    for (int t = 0; t < rows; ++t) r[static_cast<std::size_t>(t / 64)] |= std::uint64_t{1} << (t % 64);
+    return r;
+}
+
+}  // namespace
+
+std::vector<Timplicant> primes(const Tfuncvector& vector) {
+    const int top = vector.alphabet.top();
+    const std::size_t width = static_cast<std::size_t>(top) + 1;
+    std::vector<Timplicant> current;
+    for (std::size_t k = 0; k < vector.values.size(); ++k) {
+        if (!vector.values[k]) continue;
+        Timplicant m{std::vector<int>(width, 0), std::vector<int>(width, 0)};
+        for (int i = 2; i <= top; ++i) {
+            m.present[static_cast<std::size_t>(i)] = 1;
+            m.polarity[static_cast<std::size_t>(i)] = static_cast<int>((k >> (top - i)) & 1u);
+        }
+        current.push_back(m);
+    }
+    std::vector<Timplicant> result;
+    while (!current.empty()) {
+        std::vector<bool> used(current.size(), false);
+        std::vector<Timplicant> next;
+        for (std::size_t a = 0; a + 1 < current.size(); ++a) {
+            for (std::size_t b = a + 1; b < current.size(); ++b) {
+                int count = 0;
+                int differing = 0;
+                for (int i = 2; i <= top; ++i) {
+                    const auto u = static_cast<std::size_t>(i);
+                    const bool pa = current[a].present[u] != 0;
+                    const bool pb = current[b].present[u] != 0;
+                    if (pa != pb || (pa && pb && current[a].polarity[u] != current[b].polarity[u])) {
+                        ++count;
+                        differing = i;
+                    }
+                }
+                if (count != 1) continue;
+                Timplicant glued = current[a];
+                glued.present[static_cast<std::size_t>(differing)] = 0;
+                bool there = false;
+                for (const auto& e : next) there = there || sameImplicant(e, glued, top);
+                if (!there) next.push_back(glued);
+                used[a] = true;
+                used[b] = true;
+            }
+        }
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            if (!used[i]) result.push_back(current[i]);
+        }
+        current = next;
+    }
+    return result;
+}
+
+std::string implicantText(const Timplicant& m, const Talphabet& alphabet) {
+    std::string text;
+    for (int i = 2; i <= alphabet.top(); ++i) {
+        if (!m.present[static_cast<std::size_t>(i)]) continue;
+        if (!m.polarity[static_cast<std::size_t>(i)]) text += "!";
+        text += alphabet.names[static_cast<std::size_t>(i)];
+        text += "&";
+    }
+    if (text.empty()) return "1";
+    text.pop_back();
+    return text;
+}
+
+ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks) {
+    ExhaustiveResult result;
+    const auto list = primes(vector);
+    for (const auto& m : list) result.primeTexts.push_back(implicantText(m, vector.alphabet));
+    const int p = static_cast<int>(list.size());
+    if (p > 12 && !allowLongTasks) {
+        result.refused = true;
+        return result;
+    }
+    const int top = vector.alphabet.top();
+    // Up to 64 rows: one bit per row.
+    std::uint64_t given = 0;
+    for (std::size_t k = 0; k < vector.values.size(); ++k) {
+        if (vector.values[k]) given |= std::uint64_t{1} << k;
+    }
+    std::vector<std::uint64_t> rowsOf(list.size(), 0);
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        for (std::size_t k = 0; k < vector.values.size(); ++k) {
+            if (holds(list[j], top, k)) rowsOf[j] |= std::uint64_t{1} << k;
+        }
+    }
+    const std::uint64_t selections = std::uint64_t{1} << p;
+    std::vector<std::uint64_t> candidate(static_cast<std::size_t>(selections), 0);
+    int best = p;
+    for (std::uint64_t s = 0; s < selections; ++s) {
+        if (s > 0) candidate[s] = candidate[s & (s - 1)] | rowsOf[static_cast<std::size_t>(std::countr_zero(s))];
+        const int selected = std::popcount(s);
+        if (candidate[s] != given || selected > best) continue;
+        best = selected;
+        std::string text;
+        for (int m = 0; m < p; ++m) {
+            if (((s >> m) & 1u) == 0) continue;
+            if (!text.empty()) text += "|";
+            text += result.primeTexts[static_cast<std::size_t>(m)];
+        }
+        result.text = s == 0 ? "0" : text;
+    }
+    return result;
+}
+
+int smallCoverMinimum(int rows, const std::vector<Rows256>& columns) {
+    const std::vector<char> all(columns.size(), 1);
+    for (int budget = 0;; ++budget) {
+        if (coverWithin(allRows(rows), all, budget, columns)) return budget;
+    }
+}
+
+std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns, int size) {
+    std::vector<int> taken;
+    Rows open = allRows(rows);
+    for (int i = static_cast<int>(columns.size()) - 1; i >= 0; --i) {
+        std::vector<char> below(columns.size(), 0);
+        for (int j = 0; j < i; ++j) below[static_cast<std::size_t>(j)] = 1;
+        const Rows rest = andNot(open, columns[static_cast<std::size_t>(i)]);
+        const int budget = size - static_cast<int>(taken.size()) - 1;
+        if (budget >= 0 && coverWithin(rest, below, budget, columns)) {
+            taken.insert(taken.begin(), i);
+            open = rest;
+        }
+    }
+    return taken;
+}
+
+}  // namespace qv::mindnf_reference

@@ -1,0 +1,55 @@
+// Plain reference implementations for the minimal form tests.
+//
+// exhaustiveMinDnf follows the method step by step: minterms, gluing stages
+// with quadratic scans over flag arrays, the prime texts, and the search over
+// every selection number s from 0 to 2^p - 1, keeping the last smallest
+// selection that reproduces the vector. Candidates are evaluated directly on
+// the rows (the disjunction of the selected implicants) instead of through a
+// formula.
+//
+// smallCoverMinimum / smallCoverLargest are an independent, deliberately
+// simple exact cover search for functions too big for the exhaustive one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workspace/types.h"
+
+namespace qv::mindnf_reference {
+
+struct Timplicant {
+    std::vector<int> polarity;  // indexed like the alphabet; entries 0 and 1 unused
+    std::vector<int> present;
+};
+
+// The prime implicants in the order the gluing stages give them. The vector
+// must have no constant entries and 2^n values.
+std::vector<Timplicant> primes(const Tfuncvector& vector);
+
+// The text of one implicant: literals in alphabet order, "1" for none.
+std::string implicantText(const Timplicant& m, const Talphabet& alphabet);
+
+struct ExhaustiveResult {
+    std::vector<std::string> primeTexts;
+    std::string text;  // empty when refused
+    bool refused = false;
+};
+
+// The whole method. Refuses (like error 6) above 12 primes unless allowed.
+// Runs 2^p selections: keep p small.
+ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks);
+
+// Rows of the function covered by each column (bit t = t-th true row), at most
+// 256 true rows.
+using Rows256 = std::vector<std::uint64_t>;  // 4 words
+
+// The smallest number of columns that cover `rows` true rows.
+int smallCoverMinimum(int rows, const std::vector<Rows256>& columns);
+
+// The cover of `size` columns that holds the highest indexes (compared from
+// the highest index down), as ascending indexes.
+std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns, int size);
+
+}  // namespace qv::mindnf_reference

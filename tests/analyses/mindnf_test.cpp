@@ -1,0 +1,483 @@
+#include "analyses/mindnf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analyses/mindnf_cover.h"
+#include "analyses/mindnf_primes.h"
+#include "analyses/mindnf_reference.h"
+
+namespace qv {
+namespace {
+
+Tfuncvector makeVector(const std::vector<std::string>& inputs, const std::string& digits) {
+    Tfuncvector v;
+    for (const auto& name : inputs) v.alphabet.append(name);
+    v.values.clear();
+    for (char d : digits) v.values.push_back(d == '1' ? 1 : 0);
+    v.top = static_cast<int>(v.values.size()) - 1;
+    return v;
+}
+
+std::vector<std::string> inputNames(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
+    return names;
+}
+
+// A function of n inputs whose rows are 1 with the given probability.
+Tfuncvector randomVector(int n, double density, std::mt19937_64& rng) {
+    std::bernoulli_distribution one(density);
+    std::string digits;
+    for (int k = 0; k < (1 << n); ++k) digits += one(rng) ? '1' : '0';
+    return makeVector(inputNames(n), digits);
+}
+
+struct Outcome {
+    std::string text;
+    int error = 0;
+};
+
+Outcome minimise(const Tfuncvector& v, bool allowLongTasks) {
+    Session session;
+    session.options.allowLongTasks = allowLongTasks;
+    Outcome o;
+    o.text = mindnfText(v, session);
+    o.error = session.errorCode;
+    return o;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, sep);) parts.push_back(part);
+    return parts;
+}
+
+// Evaluates a disjunctive form over the vector's inputs on every row and
+// compares with the vector: true when the form reproduces it exactly.
+bool reproduces(const std::string& text, const Tfuncvector& v) {
+    const auto& names = v.alphabet.names;
+    const int n = v.alphabet.inputCount();
+    struct Term {
+        std::uint64_t present = 0;
+        std::uint64_t polarity = 0;
+    };
+    std::vector<Term> terms;
+    if (text != "0") {
+        for (const auto& word : split(text, '|')) {
+            Term term;
+            if (word != "1") {
+                for (const auto& literal : split(word, '&')) {
+                    const bool negated = !literal.empty() && literal[0] == '!';
+                    const std::string name = negated ? literal.substr(1) : literal;
+                    int input = -1;
+                    for (int j = 0; j < n; ++j) {
+                        if (names[static_cast<std::size_t>(j) + 2] == name) input = j;
+                    }
+                    if (input < 0) return false;  // not an input name
+                    const std::uint64_t bit = std::uint64_t{1} << (n - 1 - input);
+                    term.present |= bit;
+                    if (!negated) term.polarity |= bit;
+                }
+            }
+            terms.push_back(term);
+        }
+    }
+    for (std::size_t row = 0; row < v.values.size(); ++row) {
+        bool value = false;
+        for (const auto& term : terms) value = value || ((row ^ term.polarity) & term.present) == 0;
+        if (value != v.value(static_cast<int>(row))) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> primeTexts(const Tfuncvector& v) {
+    const int n = v.alphabet.inputCount();
+    std::vector<std::uint64_t> minterms;
+    for (std::size_t k = 0; k < v.values.size(); ++k) {
+        if (v.values[k]) minterms.push_back(k);
+    }
+    std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
+    std::vector<std::string> texts;
+    for (const auto& m : mindnf_detail::primeImplicants(minterms, n)) texts.push_back(mindnf_detail::implicantText(m, names));
+    return texts;
+}
+
+// ---------------------------------------------------------------------------
+// The method's own examples and edge cases.
+
+struct Example {
+    std::vector<std::string> inputs;
+    std::string digits;
+    std::string text;
+};
+
+TEST(MinDnf, ExamplesAndEdgeCases) {
+    const std::vector<Example> cases = {
+        {{"a", "b"}, "0111", "b|a"},
+        {{"a", "b"}, "0110", "!a&b|a&!b"},
+        {{"a", "b"}, "1101", "!a|b"},
+        {{"a", "b", "c"}, "00010111", "b&c|a&c|a&b"},
+        // Two selections of three cover it, s = 25 and s = 38: the later wins.
+        {{"a", "b", "c"}, "11100111", "!a&!c|!b&c|a&b"},
+        {{"a", "b", "c"}, "00000000", "0"},
+        {{"a", "b", "c"}, "11111111", "1"},
+        {{"a"}, "01", "a"},
+        {{"a"}, "10", "!a"},
+        {{}, "0", "0"},
+        {{}, "1", "1"},
+        // Names as stored, whatever their length.
+        {{"alpha", "b12"}, "0010", "alpha&!b12"},
+    };
+    for (const auto& c : cases) {
+        const auto v = makeVector(c.inputs, c.digits);
+        const auto o = minimise(v, false);
+        EXPECT_EQ(o.text, c.text) << c.digits;
+        EXPECT_EQ(o.error, 0) << c.digits;
+    }
+}
+
+TEST(MinDnf, PrimeListFollowsTheGluingStages) {
+    EXPECT_EQ(primeTexts(makeVector({"a", "b"}, "0111")), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(primeTexts(makeVector({"a", "b", "c"}, "11100111")),
+              (std::vector<std::string>{"!a&!b", "!a&!c", "!b&c", "b&!c", "a&c", "a&b"}));
+    // Implicants that stop gluing early come first: the minterm a&b&c stays
+    // whole while rows 0 and 1 glue to !a&!b.
+    EXPECT_EQ(primeTexts(makeVector({"a", "b", "c"}, "11000001")),
+              (std::vector<std::string>{"a&b&c", "!a&!b"}));
+}
+
+// ---------------------------------------------------------------------------
+// The same answer as the exhaustive search over all selection numbers.
+
+void expectSameAsExhaustive(const Tfuncvector& v, bool allowLongTasks, const std::string& label) {
+    const auto expected = mindnf_reference::exhaustiveMinDnf(v, allowLongTasks);
+    ASSERT_EQ(primeTexts(v), expected.primeTexts) << label;
+    const auto o = minimise(v, allowLongTasks);
+    if (expected.refused) {
+        EXPECT_EQ(o.error, ErrLongTask) << label;
+        EXPECT_EQ(o.text, "") << label;
+    } else {
+        EXPECT_EQ(o.error, 0) << label;
+        EXPECT_EQ(o.text, expected.text) << label;
+    }
+}
+
+TEST(MinDnf, EveryFunctionOfUpToThreeInputsMatchesTheExhaustiveSearch) {
+    for (int n = 0; n <= 3; ++n) {
+        const int rows = 1 << n;
+        for (int f = 0; f < (1 << rows); ++f) {
+            std::string digits;
+            for (int k = 0; k < rows; ++k) digits += ((f >> k) & 1) ? '1' : '0';
+            expectSameAsExhaustive(makeVector(inputNames(n), digits), false, digits);
+        }
+    }
+}
+
+TEST(MinDnf, RandomFunctionsOfFourToSixInputsMatchTheExhaustiveSearch) {
+    std::mt19937_64 rng(20240611);
+    const double densities[] = {0.15, 0.3, 0.5, 0.7, 0.85};
+    int compared = 0;
+    int longOnes = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const int n = 4 + round % 3;
+        const auto v = randomVector(n, densities[round % 5], rng);
+        const auto p = mindnf_reference::primes(v).size();
+        if (p > 16) continue;
+        const std::string label = std::to_string(n) + " inputs, round " + std::to_string(round);
+        expectSameAsExhaustive(v, true, label);
+        if (p > 12) {
+            ++longOnes;
+            expectSameAsExhaustive(v, false, label + ", refused");
+        }
+        ++compared;
+        if (HasFailure()) return;
+    }
+    // The sample is not vacuous: most functions are compared, some of them
+    // beyond the refusal limit.
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(longOnes, 50);
+}
+
+TEST(MinDnf, TwelvePrimesAreSearchedWithoutTheOption) {
+    // Found by a fixed-seed scan of 5-input functions; its prime list has exactly 12 entries.
+    const auto v = makeVector(inputNames(5), "01111010110011110110100001101010");
+    ASSERT_EQ(mindnf_reference::primes(v).size(), 12u);
+    expectSameAsExhaustive(v, false, "twelve primes");
+    EXPECT_NE(minimise(v, false).text, "");
+}
+
+TEST(MinDnf, ExclusiveOrOfFiveIsRefusedWithoutTheOption) {
+    std::string digits;
+    std::vector<std::string> minterms;
+    for (int k = 0; k < 32; ++k) {
+        const bool odd = std::popcount(static_cast<unsigned>(k)) % 2 == 1;
+        digits += odd ? '1' : '0';
+        if (!odd) continue;
+        std::string term;
+        for (int j = 0; j < 5; ++j) {
+            if (j > 0) term += '&';
+            if (((k >> (4 - j)) & 1) == 0) term += '!';
+            term += static_cast<char>('a' + j);
+        }
+        minterms.push_back(term);
+    }
+    const auto v = makeVector(inputNames(5), digits);
+    ASSERT_EQ(primeTexts(v).size(), 16u);
+
+    const auto refused = minimise(v, false);
+    EXPECT_EQ(refused.error, ErrLongTask);
+    EXPECT_EQ(refused.text, "");
+
+    std::string all;
+    for (const auto& t : minterms) {
+        if (!all.empty()) all += '|';
+        all += t;
+    }
+    const auto allowed = minimise(v, true);
+    EXPECT_EQ(allowed.error, 0);
+    EXPECT_EQ(allowed.text, all);
+    expectSameAsExhaustive(v, true, "xor of five");
+}
+
+// ---------------------------------------------------------------------------
+// Larger functions: an exact cover that is as small as any, checked against a
+// plain independent search where that is quick, and against the bound the
+// search proved where it is not.
+
+TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
+    std::mt19937_64 rng(77);
+    int checked = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int n = 7 + round % 2;
+        const auto v = randomVector(n, n == 7 ? 0.2 : 0.1, rng);
+        std::vector<std::uint64_t> minterms;
+        for (std::size_t k = 0; k < v.values.size(); ++k) {
+            if (v.values[k]) minterms.push_back(k);
+        }
+        if (minterms.empty() || minterms.size() > 256) continue;
+        const auto primes = mindnf_detail::primeImplicants(minterms, n);
+        if (primes.size() > 48) continue;
+        std::vector<mindnf_reference::Rows256> columns;
+        for (const auto& m : primes) {
+            mindnf_reference::Rows256 c{0, 0, 0, 0};
+            for (std::size_t t = 0; t < minterms.size(); ++t) {
+                if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
+            }
+            columns.push_back(c);
+        }
+        const int rows = static_cast<int>(minterms.size());
+        const int k = mindnf_reference::smallCoverMinimum(rows, columns);
+        std::string expected;
+        std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
+        for (int j : mindnf_reference::smallCoverLargest(rows, columns, k)) {
+            if (!expected.empty()) expected += '|';
+            expected += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
+        }
+        const auto o = minimise(v, true);
+        EXPECT_EQ(o.text, expected) << "round " << round;
+        EXPECT_TRUE(reproduces(o.text, v)) << "round " << round;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
+    std::mt19937_64 rng(5);
+    struct Shape {
+        int n;
+        double density;
+    };
+    for (const Shape s : {Shape{8, 0.5}, Shape{9, 0.3}, Shape{10, 0.1}}) {
+        const auto v = randomVector(s.n, s.density, rng);
+        std::vector<std::uint64_t> minterms;
+        for (std::size_t k = 0; k < v.values.size(); ++k) {
+            if (v.values[k]) minterms.push_back(k);
+        }
+        const auto primes = mindnf_detail::primeImplicants(minterms, s.n);
+        std::vector<std::vector<int>> columns(primes.size());
+        for (std::size_t j = 0; j < primes.size(); ++j) {
+            for (std::size_t t = 0; t < minterms.size(); ++t) {
+                if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
+            }
+        }
+        const auto cover = mindnf_detail::minimumCover(static_cast<int>(minterms.size()), columns, nullptr);
+        ASSERT_FALSE(cover.stopped);
+        EXPECT_EQ(static_cast<int>(cover.chosen.size()), cover.lowerBound);
+
+        const auto o = minimise(v, true);
+        EXPECT_EQ(o.error, 0);
+        EXPECT_TRUE(reproduces(o.text, v)) << s.n << " inputs";
+        EXPECT_EQ(static_cast<int>(split(o.text, '|').size()), cover.lowerBound) << s.n << " inputs";
+        // Every term is a prime implicant.
+        const auto texts = primeTexts(v);
+        for (const auto& term : split(o.text, '|')) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), term), texts.end()) << term;
+        }
+    }
+}
+
+// Past the size limit of the relaxation's tableau the bounds come from
+// subgradient steps alone; the cover found must be the same.
+TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
+    std::mt19937_64 rng(11);
+    for (int round = 0; round < 12; ++round) {
+        const int n = 6 + round % 3;
+        const auto v = randomVector(n, round % 2 ? 0.5 : 0.3, rng);
+        std::vector<std::uint64_t> minterms;
+        for (std::size_t k = 0; k < v.values.size(); ++k) {
+            if (v.values[k]) minterms.push_back(k);
+        }
+        const auto primes = mindnf_detail::primeImplicants(minterms, n);
+        std::vector<std::vector<int>> columns(primes.size());
+        for (std::size_t j = 0; j < primes.size(); ++j) {
+            for (std::size_t t = 0; t < minterms.size(); ++t) {
+                if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
+            }
+        }
+        const int rows = static_cast<int>(minterms.size());
+        const auto withLp = mindnf_detail::minimumCover(rows, columns, nullptr);
+        const auto without = mindnf_detail::minimumCover(rows, columns, nullptr, 0);
+        EXPECT_EQ(without.chosen, withLp.chosen) << "round " << round;
+        EXPECT_EQ(without.lowerBound, withLp.lowerBound) << "round " << round;
+    }
+}
+
+TEST(MinDnf, ExclusiveOrOfTenKeepsEveryMinterm) {
+    std::string digits;
+    for (int k = 0; k < 1024; ++k) digits += std::popcount(static_cast<unsigned>(k)) % 2 == 1 ? '1' : '0';
+    const auto v = makeVector(inputNames(10), digits);
+    const auto o = minimise(v, true);
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(split(o.text, '|').size(), 512u);
+    EXPECT_TRUE(reproduces(o.text, v));
+}
+
+// ---------------------------------------------------------------------------
+// Long searches: cancel, deadline, progress.
+
+TEST(MinDnf, CancelledOrTimedOutSearchEndsInErrorSix) {
+    std::mt19937_64 rng(3);
+    const auto v = randomVector(8, 0.5, rng);
+    ASSERT_GT(primeTexts(v).size(), 12u);
+
+    std::atomic<bool> cancel{true};
+    Session cancelled;
+    cancelled.options.allowLongTasks = true;
+    cancelled.longTasks.cancel = &cancel;
+    EXPECT_EQ(mindnfText(v, cancelled), "");
+    EXPECT_EQ(cancelled.errorCode, ErrLongTask);
+
+    Session late;
+    late.options.allowLongTasks = true;
+    late.longTasks.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    EXPECT_EQ(mindnfText(v, late), "");
+    EXPECT_EQ(late.errorCode, ErrLongTask);
+
+    // A cancel raised while the search runs (here from its first progress report).
+    std::atomic<bool> raised{false};
+    Session midway;
+    midway.options.allowLongTasks = true;
+    midway.longTasks.cancel = &raised;
+    midway.longTasks.progress = [&](double) { raised = true; };
+    EXPECT_EQ(mindnfText(v, midway), "");
+    EXPECT_EQ(midway.errorCode, ErrLongTask);
+}
+
+TEST(MinDnf, ProgressRisesToOneOnASearchThatEnds) {
+    std::mt19937_64 rng(4);
+    const auto v = randomVector(8, 0.5, rng);
+    std::vector<double> reports;
+    Session session;
+    session.options.allowLongTasks = true;
+    session.longTasks.progress = [&](double x) { reports.push_back(x); };
+    const auto text = mindnfText(v, session);
+    EXPECT_EQ(session.errorCode, 0);
+    EXPECT_TRUE(reproduces(text, v));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_GE(reports[i], 0.0);
+        EXPECT_LE(reports[i], 1.0);
+        if (i > 0) {
+            EXPECT_GE(reports[i], reports[i - 1]);
+        }
+    }
+}
+
+TEST(MinDnf, ShortTasksIgnoreTheLongTaskControl) {
+    // Within the limit of 12 primes the search is short and is never stopped.
+    std::atomic<bool> cancel{true};
+    Session session;
+    session.longTasks.cancel = &cancel;
+    EXPECT_EQ(mindnfText(makeVector({"a", "b", "c"}, "11100111"), session), "!a&!c|!b&c|a&b");
+    EXPECT_EQ(session.errorCode, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Vectors whose alphabet and values do not match one to one.
+
+TEST(MinDnf, ConstantEntriesAndIncompleteVectors) {
+    const std::vector<Example> cases = {
+        // x|0 scanned from its text: inputs x and an entry "0" that takes no bit.
+        {{"x", "0"}, "01", "x"},
+        {{"1", "p", "0", "q"}, "0010", "p&!q"},
+        // Two values over two inputs: the rows that are not stored count as 0.
+        {{"x", "y"}, "01", "!x&y"},
+        {{"x", "y"}, "11", "!x"},
+        // More values than rows: only the rows of the inputs are read.
+        {{}, "0110", "0"},
+        {{"a"}, "1001", "!a"},
+    };
+    for (const auto& c : cases) {
+        const auto o = minimise(makeVector(c.inputs, c.digits), false);
+        EXPECT_EQ(o.text, c.text) << c.digits;
+        EXPECT_EQ(o.error, 0) << c.digits;
+    }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Past the system's bounds (1,024 values; 64 inputs in one conjunction) the
+// minimal form is refused with error 5 instead of running away.
+TEST(MinDnf, OversizedVectorsAreRefused) {
+    const auto big = makeVector(inputNames(11), std::string(2048, '1'));
+    const auto refusedBig = minimise(big, true);
+    EXPECT_EQ(refusedBig.error, ErrUnallowed);
+    EXPECT_EQ(refusedBig.text, "");
+
+    std::vector<std::string> many;
+    for (int i = 0; i < 65; ++i) many.push_back(std::to_string(i).insert(0, 1, 'x'));
+    const auto wide = minimise(makeVector(many, "01"), true);
+    EXPECT_EQ(wide.error, ErrUnallowed);
+    EXPECT_EQ(wide.text, "");
+
+    // 64 inputs still fit: two stored values, the rest of the rows count as 0.
+    many.pop_back();
+    const auto fits = minimise(makeVector(many, "01"), true);
+    EXPECT_EQ(fits.error, 0);
+    std::string expected;
+    for (int i = 0; i < 64; ++i) {
+        if (i > 0) expected += '&';
+        if (i < 63) expected += '!';
+        expected += many[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(fits.text, expected);
+}
+
+}  // namespace
+}  // namespace qv
