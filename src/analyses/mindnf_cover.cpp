@@ -36,6 +36,11 @@
 // highest index down: a column of the current witness (a K-cover agreeing with
 // every decision) is taken; any other one is taken only when a search finds a
 // K-cover that takes it, and that cover becomes the witness.
+//
+// A search only ever answers whether a cover within the target exists under
+// the decisions made so far; which cover wins is settled by the decisions. So
+// every reduction that keeps that answer may be used inside a search, column
+// dominance in either direction included.
 
 namespace qv::mindnf_detail {
 

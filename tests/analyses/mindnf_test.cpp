@@ -189,7 +189,7 @@ TEST(MinDnf, RandomFunctionsOfFourToSixInputsMatchTheExhaustiveSearch) {
     const double densities[] = {0.15, 0.3, 0.5, 0.7, 0.85};
     int compared = 0;
     int longOnes = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         const int n = 4 + round % 3;
         const auto v = randomVector(n, densities[round % 5], rng);
         const auto p = mindnf_reference::primes(v).size();
@@ -205,8 +205,8 @@ TEST(MinDnf, RandomFunctionsOfFourToSixInputsMatchTheExhaustiveSearch) {
     }
     // The sample is not vacuous: most functions are compared, some of them
     // beyond the refusal limit.
-    EXPECT_GT(compared, 1000);
-    EXPECT_GT(longOnes, 50);
+    EXPECT_GT(compared, 2000);
+    EXPECT_GT(longOnes, 100);
 }
 
 TEST(MinDnf, TwelvePrimesAreSearchedWithoutTheOption) {
@@ -384,14 +384,19 @@ TEST(MinDnf, CancelledOrTimedOutSearchEndsInErrorSix) {
     EXPECT_EQ(mindnfText(v, late), "");
     EXPECT_EQ(late.errorCode, ErrLongTask);
 
-    // A cancel raised while the search runs (here from its first progress report).
-    std::atomic<bool> raised{false};
-    Session midway;
-    midway.options.allowLongTasks = true;
-    midway.longTasks.cancel = &raised;
-    midway.longTasks.progress = [&](double) { raised = true; };
-    EXPECT_EQ(mindnfText(v, midway), "");
-    EXPECT_EQ(midway.errorCode, ErrLongTask);
+    // A cancel raised while the search runs, from a progress report: at the
+    // start, and once the smallest size is known and the columns are decided.
+    for (const double when : {0.0, 0.6}) {
+        std::atomic<bool> raised{false};
+        Session midway;
+        midway.options.allowLongTasks = true;
+        midway.longTasks.cancel = &raised;
+        midway.longTasks.progress = [&](double x) {
+            if (x >= when) raised = true;
+        };
+        EXPECT_EQ(mindnfText(v, midway), "") << when;
+        EXPECT_EQ(midway.errorCode, ErrLongTask) << when;
+    }
 }
 
 TEST(MinDnf, ProgressRisesToOneOnASearchThatEnds) {
