@@ -5,24 +5,11 @@
 namespace qv {
 
 using rows_detail::readRows;
-using rows_detail::rowValue;
 
-// The coefficient of a row's monomial is the exclusive-or of the values of all
-// rows under it (its subsets), computed for every row at once by the Moebius
-// transform: one pass per bit, O(n * 2^n). A coefficient depends only on rows
-// with smaller numbers, so a vector that cannot be read to its end still gets
-// the coefficients of the rows it has.
+// The monomials whose Zhegalkin coefficient is 1, in ascending order of their rows.
 std::string polyText(const Tfuncvector& vector) {
     const auto r = readRows(vector);
-    std::size_t size = 1;
-    while (size < static_cast<std::size_t>(r.rows)) size <<= 1;
-    std::vector<std::uint8_t> coef(size, 0);
-    for (int k = 0; k < r.rows; ++k) coef[static_cast<std::size_t>(k)] = rowValue(vector, r, k) ? 1 : 0;
-    for (std::size_t bit = 1; bit < size; bit <<= 1) {
-        for (std::size_t k = 0; k < size; ++k) {
-            if (k & bit) coef[k] ^= coef[k ^ bit];
-        }
-    }
+    const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
 
     std::string text;
     for (int k = 0; k < r.rows; ++k) {

@@ -11,18 +11,9 @@ using rows_detail::rowValue;
 
 namespace {
 
-// Linear when no monomial of two or more inputs has coefficient 1. The
-// coefficients are the Moebius transform of the values (see polyText).
+// Linear when no monomial of two or more inputs has coefficient 1.
 bool isLinear(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
-    std::size_t size = 1;
-    while (size < static_cast<std::size_t>(r.rows)) size <<= 1;
-    std::vector<std::uint8_t> coef(size, 0);
-    for (int k = 0; k < r.rows; ++k) coef[static_cast<std::size_t>(k)] = rowValue(vector, r, k) ? 1 : 0;
-    for (std::size_t bit = 1; bit < size; bit <<= 1) {
-        for (std::size_t k = 0; k < size; ++k) {
-            if (k & bit) coef[k] ^= coef[k ^ bit];
-        }
-    }
+    const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
     for (int k = 0; k < r.rows; ++k) {
         if (coef[static_cast<std::size_t>(k)] && std::popcount(static_cast<unsigned>(k)) >= 2) return false;
     }

@@ -58,4 +58,23 @@ inline bool rowValue(const Tfuncvector& v, const VectorRows& r, long long row) {
     return row >= 0 && row < r.rows && v.values[static_cast<std::size_t>(row)] != 0;
 }
 
+// The Zhegalkin coefficients of the readable rows: the coefficient of a row's
+// monomial is the exclusive-or of the values of all rows under it (its
+// subsets), computed for every row at once by the Moebius transform, one pass
+// per bit, O(n * 2^n). A coefficient depends only on rows with smaller
+// numbers, so a vector that cannot be read to its end still gets the
+// coefficients of the rows it has. The result has at least r.rows entries.
+inline std::vector<std::uint8_t> zhegalkinCoefficients(const Tfuncvector& v, const VectorRows& r) {
+    std::size_t size = 1;
+    while (size < static_cast<std::size_t>(r.rows)) size <<= 1;
+    std::vector<std::uint8_t> coef(size, 0);
+    for (int k = 0; k < r.rows; ++k) coef[static_cast<std::size_t>(k)] = rowValue(v, r, k) ? 1 : 0;
+    for (std::size_t bit = 1; bit < size; bit <<= 1) {
+        for (std::size_t k = 0; k < size; ++k) {
+            if (k & bit) coef[k] ^= coef[k ^ bit];
+        }
+    }
+    return coef;
+}
+
 }  // namespace qv::rows_detail

@@ -68,20 +68,6 @@ void runLine(Session& session, const std::string& line, double timeLimit) {
     executeCommand(session, line);
 }
 
-// Runs every line of a work file's bytes: lines end with LF or CR LF, and a
-// final line without a line end counts too.
-void runText(Session& session, const std::string& bytes, double timeLimit) {
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        std::size_t stop = end == std::string::npos ? bytes.size() : end;
-        if (stop > start && bytes[stop - 1] == '\r') --stop;
-        runLine(session, bytes.substr(start, stop - start), timeLimit);
-        start = next;
-    }
-}
-
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::istream& in, bool interactive, std::ostream& out,
@@ -125,7 +111,7 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
             for (const std::string& file : o.files) {
                 std::string bytes = file == "-" ? std::string(std::istreambuf_iterator<char>(in), {})
                                                 : readWholeFile(file);
-                runText(session, bytes, o.timeLimit);
+                for (const std::string& line : splitLines(bytes)) runLine(session, line, o.timeLimit);
             }
         }
         out.flush();

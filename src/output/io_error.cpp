@@ -50,4 +50,18 @@ std::string readWholeFile(const std::string& path) {
     return out;
 }
 
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        std::size_t stop = end == std::string::npos ? bytes.size() : end;
+        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        lines.push_back(bytes.substr(start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -23,5 +24,8 @@ void writeNewFile(const std::string& path, const std::string& bytes);
 void appendToFile(const std::string& path, const std::string& bytes);
 // The whole file as bytes.
 std::string readWholeFile(const std::string& path);
+// The lines of a text file's bytes: split at LF, a CR before the LF dropped, and
+// a last line without a line end kept.
+std::vector<std::string> splitLines(const std::string& bytes);
 
 }  // namespace qv

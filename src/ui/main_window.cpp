@@ -59,22 +59,6 @@ private:
     bool& flag_;
 };
 
-// The lines of a text file: split at LF, a CR before the LF dropped, and a last
-// line without a line end kept.
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        std::size_t stop = end == std::string::npos ? bytes.size() : end;
-        if (stop > start && bytes[stop - 1] == '\r') --stop;
-        lines.push_back(bytes.substr(start, stop - start));
-        start = next;
-    }
-    return lines;
-}
-
 // Writes a whole file at once: either the new content is there or the old file is untouched.
 void saveWhole(const QString& path, const std::string& bytes) {
     QSaveFile file(path);

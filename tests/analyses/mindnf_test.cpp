@@ -15,18 +15,12 @@
 #include "analyses/mindnf_cover.h"
 #include "analyses/mindnf_primes.h"
 #include "analyses/mindnf_reference.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
 
-Tfuncvector makeVector(const std::vector<std::string>& inputs, const std::string& digits) {
-    Tfuncvector v;
-    for (const auto& name : inputs) v.alphabet.append(name);
-    v.values.clear();
-    for (char d : digits) v.values.push_back(d == '1' ? 1 : 0);
-    v.top = static_cast<int>(v.values.size()) - 1;
-    return v;
-}
+using testing::makeVector;
 
 std::vector<std::string> inputNames(int n) {
     std::vector<std::string> names;

@@ -4,18 +4,12 @@
 
 #include <string>
 #include <vector>
+#include "support/values.h"
 
 namespace qv {
 namespace {
 
-Tfuncvector makeVector(const std::vector<std::string>& inputs, const std::string& digits) {
-    Tfuncvector v;
-    for (const auto& name : inputs) v.alphabet.append(name);
-    v.values.clear();
-    for (char d : digits) v.values.push_back(d == '1' ? 1 : 0);
-    v.top = static_cast<int>(v.values.size()) - 1;
-    return v;
-}
+using testing::makeVector;
 
 struct FormCase {
     std::vector<std::string> inputs;

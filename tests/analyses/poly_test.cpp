@@ -5,11 +5,12 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "support/values.h"
 
 namespace qv {
 namespace {
 
-Tfuncvector polyVector(int n, const std::vector<std::uint8_t>& values) {
+Tfuncvector makeVector(int n, const std::vector<std::uint8_t>& values) {
     Tfuncvector v;
     for (int i = 0; i < n; ++i) v.alphabet.append(std::string(1, static_cast<char>('a' + i)));
     v.values = values;
@@ -17,14 +18,7 @@ Tfuncvector polyVector(int n, const std::vector<std::uint8_t>& values) {
     return v;
 }
 
-Tfuncvector polyVector(const std::vector<std::string>& inputs, const std::string& digits) {
-    Tfuncvector v;
-    for (const auto& name : inputs) v.alphabet.append(name);
-    v.values.clear();
-    for (char d : digits) v.values.push_back(d == '1' ? 1 : 0);
-    v.top = static_cast<int>(v.values.size()) - 1;
-    return v;
-}
+using testing::makeVector;
 
 // The plain solve, row by row from row 0 upwards: a row's coefficient is its
 // value xor the coefficients of the rows under it; the subset test goes input
@@ -84,7 +78,7 @@ TEST(Poly, KnownPolynomials) {
         {{"x", "0"}, "01", "x"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(polyText(polyVector(c.inputs, c.digits)), c.poly) << c.digits;
+        EXPECT_EQ(polyText(makeVector(c.inputs, c.digits)), c.poly) << c.digits;
     }
 }
 
@@ -94,7 +88,7 @@ TEST(Poly, EqualsRowByRowSolveOnEveryFunctionOfUpToFourInputs) {
         for (unsigned f = 0; f < (1u << rows); ++f) {
             std::vector<std::uint8_t> values(static_cast<std::size_t>(rows));
             for (int k = 0; k < rows; ++k) values[static_cast<std::size_t>(k)] = (f >> k) & 1;
-            const auto v = polyVector(n, values);
+            const auto v = makeVector(n, values);
             ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n << " f=" << f;
         }
     }
@@ -108,7 +102,7 @@ TEST(Poly, EqualsRowByRowSolveOnRandomFunctionsOfUpToTenInputs) {
             const unsigned density = round % 3 == 0 ? 10u : (round % 3 == 1 ? 90u : 50u);
             std::vector<std::uint8_t> values(static_cast<std::size_t>(1) << n);
             for (auto& x : values) x = rng() % 100 < density ? 1 : 0;
-            const auto v = polyVector(n, values);
+            const auto v = makeVector(n, values);
             ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n << " round=" << round;
         }
     }
@@ -117,10 +111,10 @@ TEST(Poly, EqualsRowByRowSolveOnRandomFunctionsOfUpToTenInputs) {
 TEST(Poly, DisagreeingVectorKeepsTheCoefficientsOfTheRowsItHas) {
     // Three of four rows stored: the coefficients of rows 0..2 only depend on
     // rows 0..2, so they equal those of the full vector 0111 ("b+a+a&b").
-    auto v = polyVector({"a", "b"}, "011");
+    auto v = makeVector({"a", "b"}, "011");
     v.top = 3;
     EXPECT_EQ(polyText(v), "b+a");
-    auto none = polyVector({"a", "b"}, "");
+    auto none = makeVector({"a", "b"}, "");
     EXPECT_EQ(polyText(none), "0");
 }
 

@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
 
-Tfunction built(const std::string& text, const Talphabet& alphabet) {
-    Tfunction f;
-    EXPECT_EQ(buildFunction(text, alphabet, f), BuildStatus::Ok) << text;
-    return f;
-}
+using testing::built;
 
 std::string digits(const Tfuncvector& v) {
     std::string s;

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
 
-Tfunction built(const std::string& text, const Talphabet& alphabet) {
-    Tfunction f;
-    EXPECT_EQ(buildFunction(text, alphabet, f), BuildStatus::Ok) << text;
-    return f;
-}
+using testing::built;
 
 TEST(FormulaText, ParenthesisesEveryOperatorOnce) {
     const struct {
