@@ -1,5 +1,6 @@
 #include "output/qt/qt_surface.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -116,8 +117,14 @@ bool QtSurface::isBlack(int x, int y) const {
 
 void QtSurface::save(const std::string& path) const {
     const QImage mono = image_.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
-    if (mono.isNull() || !mono.save(QFile::decodeName(QByteArray::fromStdString(path)), "BMP"))
+    // Encoded in memory first, then written by the checked writer, so that a
+    // full disk or a failing close is noticed (Qt's image writer does not
+    // report a failed flush).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (mono.isNull() || !buffer.open(QIODevice::WriteOnly) || !mono.save(&buffer, "BMP"))
         throw IoError(path, "cannot write picture");
+    writeNewFile(path, bytes.toStdString());
 }
 
 QtSurfaceFactory::QtSurfaceFactory(PictureLimits limits) : limits_(limits) {
