@@ -1,0 +1,244 @@
+// Faults around the headless runner: folders and files that cannot be made or
+// written, full disks, work files that are missing or hold bytes no command
+// has. Each ends with a message naming the file (exit 1) or a command error,
+// nothing crashes, and what was written before the fault stays in place.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/runner.h"
+#include "output/qt/qt_surface.h"
+#include "output/test_surface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
+
+struct BatchRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+BatchRun batch(const std::vector<std::string>& args, const std::string& input, qv::SurfaceFactory& pictures) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    BatchRun r;
+    r.code = qv::runBatch(args, in, false, out, err, pictures);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f << bytes;
+}
+
+// The Qt surface needs a QGuiApplication; tests run with QT_QPA_PLATFORM=offscreen.
+qv::SurfaceFactory& qtPictures() {
+    static int argc = 1;
+    static char name[] = "test_cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    static qv::QtSurfaceFactory factory;
+    return factory;
+}
+
+qv::SurfaceFactory& testPictures() {
+    static qv::TestSurfaceFactory factory;
+    return factory;
+}
+
+class Faults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvel-faults-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        out_ = root_ / "out";
+        fs::create_directory(out_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    std::vector<std::string> outArgs() const { return {"--out", out_.string()}; }
+    std::string page() const { return slurp(out_ / "page001.html"); }
+    std::string log() const { return slurp(out_ / "tempwork.lwk"); }
+
+    fs::path root_;
+    fs::path out_;
+};
+
+// The runner failed with an input/output error that names `file`.
+void expectIoFailure(const BatchRun& r, const std::string& file) {
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("quorvel-batch: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(file), std::string::npos) << "message does not name " << file << ": " << r.err;
+}
+
+TEST_F(Faults, OutputFolderThatCannotBeCreated) {
+    const fs::path file = root_ / "plain";
+    spit(file, "keep me");
+    // A folder under a regular file, and the regular file itself as the folder.
+    for (const fs::path& dir : {file / "sub", file}) {
+        SCOPED_TRACE(dir.string());
+        BatchRun r = batch({"--out", dir.string()}, "f(a,b):=a&b;\n", testPictures());
+        expectIoFailure(r, dir.string());
+        EXPECT_EQ(r.out.find(">>"), std::string::npos) << "no command may run: " << r.out;
+    }
+    EXPECT_EQ(slurp(file), "keep me");
+}
+
+TEST_F(Faults, PageOrLogThatCannotBeWritten) {
+    // Each case puts something unwritable in the place of one file of the work folder.
+    struct Case {
+        const char* file;
+        bool fullDisk;  // a link to /dev/full instead of a directory
+    } cases[] = {
+        {"page001.html", false}, {"page001.html", true}, {"tempwork.lwk", false}, {"tempwork.lwk", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fullDisk ? " on a full disk" : " is a directory"));
+        fs::remove_all(out_);
+        fs::create_directory(out_);
+        if (c.fullDisk)
+            fs::create_symlink("/dev/full", out_ / c.file);
+        else
+            fs::create_directory(out_ / c.file);
+        BatchRun r = batch(outArgs(), "// first\nf(a,b):=a&b;\nf(x,y);\n", testPictures());
+        expectIoFailure(r, c.file);
+        if (std::string(c.file) == "tempwork.lwk") {
+            // The page was reset first. A directory stops the reset of the log; on a
+            // full disk the empty log is made and the comment reaches the page before
+            // its log line fails. No later command runs.
+            EXPECT_EQ(page(), c.fullDisk ? kHeader + "<BR><FONT size=3> first</FONT></BR>\r\n" : kHeader);
+        }
+    }
+}
+
+TEST_F(Faults, MissingWorkFileKeepsWhatEarlierFilesWrote) {
+    const fs::path good = root_ / "good.lwk";
+    spit(good, "// from the first file\r\nv:=vec(0110,(a,b));\r\n");
+    const std::string missing = (root_ / "nowhere.lwk").string();
+
+    BatchRun r = batch({"--out", out_.string(), good.string(), missing}, "", testPictures());
+    expectIoFailure(r, "nowhere.lwk");
+    const std::string p = page();
+    EXPECT_EQ(p.rfind(kHeader, 0), 0u);
+    EXPECT_NE(p.find("from the first file"), std::string::npos);
+    EXPECT_NE(p.find("v:=vec(0110,(a,b));"), std::string::npos);
+    EXPECT_EQ(log(), "// from the first file\r\nv:=vec(0110,(a,b));\r\n");
+}
+
+// Bytes that no command has: each line is a command error (or a plain result),
+// the run goes on to the next line and ends with status 0.
+TEST_F(Faults, WorkFileWithBytesNoCommandHas) {
+    const std::string mb(1 << 20, 'x');
+    const std::string bits(1 << 20, '1');
+    struct Case {
+        const char* name;
+        std::string line;
+        const char* expected;  // text the transcript must show for the line, if the outcome is fixed
+    } cases[] = {
+        {"NUL in a formula", std::string("f(a,b):=a&\0b;", 13), "Error 1: syntax error"},
+        {"NUL alone", std::string(1, '\0'), "Error 1: syntax error"},
+        {"0xFF as a name", "\xff\xfe:=1;", "Error 1: syntax error"},
+        {"0xFF in a formula", "g:=a&\xff;", "Error 1: syntax error"},
+        {"1 MB unknown name", mb + ";", "Error 2: unknown indentifier"},
+        {"2 MB formula of unknown names", "g:=" + mb + "&" + mb + ";", "Error "},
+        {"1 MB comment", "//" + mb, "//x"},
+        {"1 MB of bits", "v:=vec(" + bits + ",(a));", nullptr},
+        {"1 MB of opening parentheses", "g:=" + std::string(1 << 20, '(') + "1;", "Error 1: syntax error"},
+        {"deep parentheses", "g:=" + std::string(200000, '(') + "1" + std::string(200000, ')') + ";", nullptr},
+        {"deep negation", "g:=" + std::string(1 << 20, '!') + "1;", nullptr},
+        {"long chain", "g(a):=a" + [] {
+             std::string s;
+             for (int i = 0; i < 100000; ++i) s += "&a";
+             return s;
+         }() + ";", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path work = root_ / "bytes.lwk";
+        spit(work, c.line + "\r\nok:=vec(01,(q));\r\n");
+        BatchRun r = batch({"--out", out_.string(), work.string()}, "", testPictures());
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        if (c.expected) {
+            EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out.substr(0, 300);
+        }
+        // The line after it still runs.
+        EXPECT_NE(r.out.find("ok = (01)"), std::string::npos) << r.out.substr(0, 300);
+        const std::string p = page();
+        EXPECT_EQ(p.rfind(kHeader, 0), 0u);
+        EXPECT_NE(p.find(">>ok:=vec(01,(q));"), std::string::npos);
+    }
+}
+
+TEST_F(Faults, StandardInputWithBytesNoCommandHas) {
+    std::string input = std::string("a\0b;\n", 5) + "\xff\xff\xff;\n" + "\xc3\x28;\n" + "ok:=vec(10,(q));\n";
+    BatchRun r = batch(outArgs(), input, testPictures());
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::size_t errors = 0;
+    for (std::size_t at = r.out.find("Error 1: syntax error"); at != std::string::npos;
+         at = r.out.find("Error 1: syntax error", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 3u) << r.out;
+    EXPECT_NE(r.out.find("ok = (10)"), std::string::npos) << r.out;
+    EXPECT_EQ(log(), "ok:=vec(10,(q));\r\n");
+}
+
+// A picture that cannot be written, with the test surface and with the Qt surface.
+class PictureFaults : public Faults, public ::testing::WithParamInterface<const char*> {
+protected:
+    qv::SurfaceFactory& pictures() {
+        return std::string(GetParam()) == "qt" ? qtPictures() : testPictures();
+    }
+};
+
+TEST_P(PictureFaults, PictureThatCannotBeWritten) {
+    for (bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "pict1.bmp on a full disk" : "pict1.bmp is a directory");
+        fs::remove_all(out_);
+        fs::create_directory(out_);
+        if (fullDisk)
+            fs::create_symlink("/dev/full", out_ / "pict1.bmp");
+        else
+            fs::create_directory(out_ / "pict1.bmp");
+        BatchRun r = batch(outArgs(), "// before\nv:=vec(0110,(a,b));\nf(a,b):=a&b;\nw:=vec(1,h);\n", pictures());
+        expectIoFailure(r, "pict1.bmp");
+        const std::string p = page();
+        // Everything before the picture is on the page, in order, and nothing after it ran.
+        const std::string before = kHeader + "<BR><FONT size=3> before</FONT></BR>\r\n" +
+                                   "<P><FONT size=3 color=#FF0000>>>v:=vec(0110,(a,b));</FONT></P>\r\n";
+        EXPECT_EQ(p.rfind(before, 0), 0u) << p;
+        EXPECT_NE(p.find(">>f(a,b):=a&b;"), std::string::npos);
+        EXPECT_EQ(p.find("w:=vec"), std::string::npos);
+        EXPECT_EQ(log(), "// before\r\nv:=vec(0110,(a,b));\r\nf(a,b):=a&b;\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, PictureFaults, ::testing::Values("test", "qt"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+}  // namespace
