@@ -13,13 +13,13 @@ jobs=${2:-1}
 build="$root/build-fuzz"
 
 bash "$root/scripts/setup.sh"
-if ! command -v clang++ >/dev/null; then
-  echo "Installing: clang"
+if ! command -v clang++ >/dev/null || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
+  echo "Installing: clang libclang-rt-14-dev"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends clang
+  $sudo apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

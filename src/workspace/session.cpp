@@ -26,33 +26,72 @@ const Tvariable* Session::lookup(const std::string& name) const {
 
 int Session::storeSlot(const std::string& name, int kind, int storeSize) {
     int i = find(name);
+    if (i < 0 && varCount() >= kMaxNames) {
+        setError(ErrUnallowed);
+        return 0;
+    }
+    auto takeSlot = [&] {
+        std::vector<int>& free = freeSlots_[kind];
+        if (free.empty()) return storeSize + 1;
+        int slot = free.back();
+        free.pop_back();
+        return slot;
+    };
     if (i >= 0) {
         Tvariable& v = vars[static_cast<std::size_t>(i)];
         if (v.kind != kind) {
+            freeSlot(v.kind, v.slot);
             v.kind = kind;
-            v.slot = storeSize + 1;
+            v.slot = takeSlot();
         }
         return v.slot;
     }
-    vars.push_back(Tvariable{name, kind, storeSize + 1});
+    int slot = takeSlot();
+    vars.push_back(Tvariable{name, kind, slot});
     index_.emplace(name, static_cast<int>(vars.size()) - 1);
-    return storeSize + 1;
+    return slot;
+}
+
+// A slot left behind keeps no value: it is emptied and offered to the next
+// name of that kind.
+void Session::freeSlot(int kind, int slot) {
+    auto at = static_cast<std::size_t>(slot - 1);
+    switch (kind) {
+        case KindFunction: funcs[at] = Tfunction{}; break;
+        case KindVector: vectors[at] = Tfuncvector{}; break;
+        case KindExpression:
+            storedText_ -= exprs[at].size();
+            exprs[at] = std::string();
+            break;
+        default: return;
+    }
+    freeSlots_[kind].push_back(slot);
 }
 
 void Session::storeFunction(const std::string& name, Tfunction f) {
     int slot = storeSlot(name, KindFunction, funcCount());
+    if (slot == 0) return;
     if (slot > funcCount()) funcs.push_back(std::move(f));
     else funcs[static_cast<std::size_t>(slot - 1)] = std::move(f);
 }
 
 void Session::storeVector(const std::string& name, Tfuncvector v) {
     int slot = storeSlot(name, KindVector, vectorCount());
+    if (slot == 0) return;
     if (slot > vectorCount()) vectors.push_back(std::move(v));
     else vectors[static_cast<std::size_t>(slot - 1)] = std::move(v);
 }
 
 void Session::storeExpression(const std::string& name, std::string text) {
+    const Tvariable* old = lookup(name);
+    std::size_t replaced = old && old->kind == KindExpression ? expression(*old).size() : 0;
+    if (storedText_ - replaced + text.size() > kMaxStoredText) {
+        setError(ErrUnallowed);
+        return;
+    }
     int slot = storeSlot(name, KindExpression, exprCount());
+    if (slot == 0) return;
+    storedText_ = storedText_ - replaced + text.size();
     if (slot > exprCount()) exprs.push_back(std::move(text));
     else exprs[static_cast<std::size_t>(slot - 1)] = std::move(text);
 }
@@ -63,6 +102,8 @@ void Session::resetWorkspace() {
     vectors.clear();
     exprs.clear();
     index_.clear();
+    for (auto& free : freeSlots_) free.clear();
+    storedText_ = 0;
 }
 
 }  // namespace qv

@@ -85,8 +85,10 @@ public:
     const std::string& expression(const Tvariable& v) const { return exprs[static_cast<std::size_t>(v.slot - 1)]; }
 
     // Store a value under a name. An existing name of the same kind keeps its
-    // slot; a name that changes kind gets a new slot in its new store, so no
-    // other name's value is overwritten.
+    // slot; a name that changes kind gets a free slot in its new store (its old
+    // slot is freed for reuse), so no other name's value is overwritten.
+    // Refused with error 5, storing nothing, when a new name would exceed
+    // kMaxNames or the expression texts together would exceed kMaxStoredText.
     void storeFunction(const std::string& name, Tfunction f);
     void storeVector(const std::string& name, Tfuncvector v);
     void storeExpression(const std::string& name, std::string text);
@@ -103,8 +105,13 @@ public:
     void resetWorkspace();
 
 private:
+    // The 1-based slot for the name's value in the store of `kind`, taken from
+    // that store's free slots or appended (storeSize + 1); 0 when refused.
     int storeSlot(const std::string& name, int kind, int storeSize);
+    void freeSlot(int kind, int slot);
     std::unordered_map<std::string, int> index_;
+    std::vector<int> freeSlots_[4];  // by kind: slots left by names that changed kind
+    std::size_t storedText_ = 0;     // bytes of all expression texts
 };
 
 }  // namespace qv

@@ -16,6 +16,8 @@ inline constexpr int kMaxVectorValues = 1 << kMaxVectorInputs;
 inline constexpr int kMaxTreeDepth = 4000;          // nesting of one formula tree
 inline constexpr std::size_t kMaxFormulaLength = 1u << 20;  // text of one formula after expansion
 inline constexpr int kMaxExpansionPasses = 100000;  // reference expansion passes per operand
+inline constexpr int kMaxNames = 10000;             // entries of the name table
+inline constexpr std::size_t kMaxStoredText = std::size_t{256} << 20;  // all stored expression texts together
 
 // The ordered names of a function's inputs. names[0] is "0", names[1] is "1",
 // names[2..top] are the inputs in argument order.

@@ -96,3 +96,58 @@ TEST(ErrorMessages, TextsOfTheSixErrors) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(SessionLimits, ANameChangingKindForeverKeepsTheStoresSmall) {
+    Session s;
+    s.storeExpression("keep", "k");
+    for (int i = 0; i < 1000; ++i) {
+        s.storeVector("a", vectorOf({static_cast<std::uint8_t>(i & 1)}));
+        s.storeExpression("a", "x" + std::to_string(i));
+        s.storeFunction("a", Tfunction{});
+    }
+    EXPECT_EQ(s.vectorCount(), 1);
+    EXPECT_EQ(s.exprCount(), 2);
+    EXPECT_EQ(s.funcCount(), 1);
+    EXPECT_EQ(s.expression(*s.lookup("keep")), "k");
+    s.storeExpression("b", "y");  // takes the slot that "a" left
+    EXPECT_EQ(s.exprCount(), 2);
+    EXPECT_EQ(s.expression(*s.lookup("b")), "y");
+    EXPECT_FALSE(s.failed());
+}
+
+TEST(SessionLimits, TheNameTableIsBounded) {
+    Session s;
+    for (int i = 0; i < kMaxNames; ++i) s.storeExpression("e" + std::to_string(i), "a");
+    ASSERT_FALSE(s.failed());
+    s.storeExpression("e0", "redefined");  // an existing name still takes a new value
+    EXPECT_FALSE(s.failed());
+    s.storeVector("one_more", vectorOf({1}));
+    EXPECT_EQ(s.errorCode, ErrUnallowed);
+    EXPECT_EQ(s.lookup("one_more"), nullptr);
+    EXPECT_EQ(s.varCount(), kMaxNames);
+    EXPECT_EQ(s.vectorCount(), 0);
+}
+
+TEST(SessionLimits, StoredExpressionTextsAreBoundedTogether) {
+    Session s;
+    const std::size_t half = kMaxStoredText / 2;
+    s.storeExpression("a", std::string(half, 'x'));
+    s.storeExpression("b", std::string(half, 'y'));
+    ASSERT_FALSE(s.failed());
+    s.storeExpression("c", "z");
+    EXPECT_EQ(s.errorCode, ErrUnallowed);
+    EXPECT_EQ(s.lookup("c"), nullptr);
+    s.errorCode = ErrNone;
+    s.storeExpression("b", "short");  // replacing a text gives its room back
+    s.storeExpression("c", "z");
+    EXPECT_FALSE(s.failed());
+    s.storeVector("a", vectorOf({1}));  // so does leaving the kind
+    s.storeExpression("d", std::string(half, 'w'));
+    EXPECT_FALSE(s.failed());
+}
+
+}  // namespace
+}  // namespace qv
