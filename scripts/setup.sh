@@ -2,7 +2,9 @@
 # Installs the Debian packages that Quorvel needs to build, test and run, when
 # they are missing. Uses sudo when not root.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core)
+# dpkg-dev, desktop-file-utils and appstream build and check the Debian package.
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
+          dpkg-dev desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "cli/runner.h"
@@ -17,6 +19,28 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
 }
 
+// "--help" or "--version" among the options (not the value of --out or
+// --time-limit, not after "--") asks for that text instead of a run.
+std::string textRequest(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") break;
+        if (args[i] == "--out" || args[i] == "--time-limit") ++i;
+        else if (args[i] == "--help" || args[i] == "--version") return args[i];
+    }
+    return {};
+}
+
+const char* const kHelp =
+    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--time-limit SECONDS] [FILE ...]\n"
+    "Runs every line of each work file (or of standard input) in a fresh session and prints the transcript;\n"
+    "the page, the command log and the pictures go to DIR (default quorvel-out).\n"
+    "  --out DIR              the work folder, created if missing\n"
+    "  --allow-long-tasks     allow minimal DNF searches over more than 12 prime implicants\n"
+    "  --no-red-strings       no red echo of each command on the page\n"
+    "  --time-limit SECONDS   bound each minimal-form search\n"
+    "  --help, --version      show this text or the version and quit\n"
+    "Exit status: 0 when every line ran, 1 for an input/output failure, 2 for bad usage.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,6 +48,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (const std::string text = textRequest(args); !text.empty()) {
+        std::cout << (text == "--help" ? kHelp : "quorvel-batch " QUORVEL_VERSION "\n") << std::flush;
+        return std::cout ? 0 : 1;
+    }
     try {
         QGuiApplication app(argc, argv);
         qv::QtSurfaceFactory pictures;

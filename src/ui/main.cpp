@@ -2,11 +2,17 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "ui/app_paths.h"
 #include "ui/dialogs.h"
 #include "ui/display_check.h"
 #include "ui/main_window.h"
+#include "ui/start_options.h"
 
 int main(int argc, char** argv) {
+    // Usage and version need no display.
+    const qv::StartOptions early = qv::parseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (early.action == qv::StartOptions::Action::Help) return std::fputs(qv::startUsage(), stdout) < 0;
+    if (early.action == qv::StartOptions::Action::Version) return std::printf("quorvel %s\n", QUORVEL_VERSION) < 0;
 #if !defined(_WIN32) && !defined(__APPLE__)
     // X11 and Wayland desktops name their display in the environment.
     if (!qv::canOpenWindows(qv::currentDisplayEnvironment(argc, argv))) {
@@ -16,10 +22,20 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvel");
-    QApplication::setApplicationVersion("1.0.0");
+    QApplication::setApplicationVersion(QUORVEL_VERSION);
+
+    // Qt has taken its own options (such as -platform) out of the arguments by now.
+    std::vector<std::string> args;
+    for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toLocal8Bit().toStdString());
+    const qv::StartOptions options = qv::parseStartOptions(args);
+    if (options.action == qv::StartOptions::Action::Bad) {
+        std::fprintf(stderr, "quorvel: %s\n%s", options.error.c_str(), qv::startUsage());
+        return 2;
+    }
 
     qv::QtDialogs dialogs;
-    qv::TForm1 window(QApplication::applicationDirPath(), dialogs);
+    qv::TForm1 window(qv::startFolders(), dialogs);
     window.show();
+    for (const std::string& file : options.files) window.openWorkFile(QString::fromLocal8Bit(file));
     return QApplication::exec();
 }

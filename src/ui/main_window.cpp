@@ -97,11 +97,15 @@ QString inputList(const Talphabet& alphabet) {
 }  // namespace
 
 TForm1::TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent)
+    : TForm1(AppFolders::beside(exeDir), dialogs, parent) {
+    exeDir_ = withSlash(exeDir);
+}
+
+TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
-      exeDir_(withSlash(exeDir)),
-      workDir_(exeDir_ + "temp/"),
-      worksDir_(exeDir_ + "works/"),
-      helpDir_(exeDir_ + "help/"),
+      workDir_(folders.work),
+      worksDir_(folders.works),
+      helpDir_(folders.help),
       dialogs_(dialogs),
       page_(session_, pictures_) {
     setObjectName("Form1");
@@ -371,10 +375,17 @@ void TForm1::addWork() {
     if (busy_) return;
     const QString name = dialogs_.openFileName(this, tr("Add work"), worksDir_, QString());
     if (!name.isEmpty()) {
-        bool ok = guarded([&] { replayWork(readFile(name)); });
-        refreshLists();  // the lines that ran before a failure have changed the workspace
-        if (ok) setWindowTitle(kCaption + "  " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+        openWorkFile(name);
+        return;
     }
+    guarded([this] { showPage(); });
+}
+
+void TForm1::openWorkFile(const QString& name) {
+    if (busy_) return;
+    bool ok = guarded([&] { replayWork(readFile(name)); });
+    refreshLists();  // the lines that ran before a failure have changed the workspace
+    if (ok) setWindowTitle(kCaption + "  " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
     guarded([this] { showPage(); });
 }
 

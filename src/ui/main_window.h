@@ -9,6 +9,7 @@
 
 #include "output/html_page.h"
 #include "output/qt/qt_surface.h"
+#include "ui/app_paths.h"
 #include "workspace/session.h"
 
 class QAction;
@@ -36,6 +37,8 @@ public:
     // files start in exeDir/works/ and the help pages come from exeDir/help/.
     // Missing temp/ and works/ folders are created.
     TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent = nullptr);
+    // The same with folders chosen elsewhere; exeDir() is then empty.
+    TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
     QString exeDir() const { return exeDir_; }
@@ -51,6 +54,7 @@ public:
     void newWork();
     void saveWork();
     void addWork();
+    void openWorkFile(const QString& name);  // "Add work" without the question, e.g. a file named at start
     void savePage();
     void closeProgram();  // "Close": two questions
     void showHelp();

@@ -1,0 +1,79 @@
+// Chooses the window's folders: beside the program when it carries writable
+// temp/ and works/ folders, else in the user's data folder with the help from
+// the shared data folder. Every returned folder ends with '/'.
+#include "ui/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace qv {
+
+namespace {
+
+QString withSlash(const QString& folder) {
+    const QString f = QDir::cleanPath(folder);
+    return f.endsWith('/') ? f : f + '/';
+}
+
+bool writableFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+// Copies the example work files into a works/ folder that was just made; a
+// file that cannot be copied is left out, the folder stays usable.
+void copyExamples(const QString& examplesDir, const QString& worksDir) {
+    const QDir examples(examplesDir);
+    if (!examples.exists()) return;
+    for (const QString& name : examples.entryList({QStringLiteral("*.lwk")}, QDir::Files)) {
+        const QString target = worksDir + name;
+        if (!QFileInfo::exists(target)) QFile::copy(examples.filePath(name), target);
+    }
+}
+
+}  // namespace
+
+AppFolders AppFolders::beside(const QString& programDir) {
+    const QString dir = withSlash(programDir);
+    return AppFolders{dir + "temp/", dir + "works/", dir + "help/", true};
+}
+
+AppFolders chooseAppFolders(const QString& programDir, const QString& userDataDir, const QString& sharedHelpDir) {
+    const QString dir = withSlash(programDir);
+    if (writableFolder(dir + "temp") && writableFolder(dir + "works")) return AppFolders::beside(dir);
+    const QString data = withSlash(userDataDir);
+    return AppFolders{data + "temp/", data + "works/", withSlash(sharedHelpDir), false};
+}
+
+QString sharedDataDir(const QString& programDir) {
+    const QDir bin(programDir);
+    if (bin.dirName() == QLatin1String("bin")) {
+        const QString prefixShare = QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/quorvel")));
+        if (QFileInfo(prefixShare).isDir()) return withSlash(prefixShare);
+    }
+    const QString found =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("quorvel"),
+                               QStandardPaths::LocateDirectory);
+    return found.isEmpty() ? QString() : withSlash(found);
+}
+
+AppFolders startFolders() {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString shared = sharedDataDir(programDir);
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Without a home folder there is no user's data folder: the program folder is all there is.
+    if (userData.isEmpty()) return AppFolders::beside(programDir);
+    const QString help = shared.isEmpty() ? programDir + "/help" : shared + "help";
+    AppFolders folders = chooseAppFolders(programDir, userData, help);
+    if (!folders.besideProgram) {
+        QDir().mkpath(folders.work);
+        if (!QFileInfo(folders.works).isDir() && QDir().mkpath(folders.works) && !shared.isEmpty())
+            copyExamples(shared + "examples", folders.works);
+    }
+    return folders;
+}
+
+}  // namespace qv
