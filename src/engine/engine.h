@@ -34,7 +34,7 @@ std::uint8_t buildError(BuildStatus status);
 // Value of the tree under one assignment (one byte per alphabet index).
 bool evaluateTree(const Tfunction& f, const std::vector<std::uint8_t>& assignment);
 
-// Number of alphabet inputs whose names are neither "0" nor "1".
+// Number of alphabet entries that take a row bit (Talphabet::takesRowBit).
 int realInputCount(const Talphabet& alphabet);
 
 // The truth vector of a function. Returns false, leaving `out` unchanged, when
