@@ -13,8 +13,9 @@ namespace qv {
 // The text without the parentheses that enclose all of it: ((a)) -> a, () -> "".
 std::string stripParens(std::string_view text);
 
-// The names a formula uses, in order of first occurrence (keywords vec, sdnf,
-// scnf, mindnf and expr excluded; a word "0" becomes an entry, "1" never does).
+// The names a formula uses, in order of first occurrence (the keyword words
+// that the keyword table marks skippedByScan excluded; a word "0" becomes an
+// entry, "1" never does).
 Talphabet scanAlphabet(std::string_view text);
 
 // The alphabet of an argument list such as f(x,y): the texts between the first
