@@ -15,7 +15,8 @@ TEST(Lexicon, NoKeywordCallBeginsAnother) {
     // matches; that is only well defined while no call is a prefix of another.
     for (const KeywordRow& a : kKeywords)
         for (const KeywordRow& b : kKeywords) {
-            if (a.id != b.id) EXPECT_FALSE(b.call.starts_with(a.call)) << a.call << " begins " << b.call;
+            if (a.id == b.id) continue;
+            EXPECT_FALSE(b.call.starts_with(a.call)) << a.call << " begins " << b.call;
         }
     EXPECT_EQ(callAtStart("mindnf(v)&x"), &keywordRow(Keyword::Mindnf));
     EXPECT_EQ(callAtStart("vecx(1)"), nullptr);
