@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/lexicon.h"
+#include "engine/scan.h"
 
 namespace qv {
 
@@ -32,43 +34,6 @@ namespace {
 // second here). Far above what composing stored values needs; reached by
 // run-away growth, such as calls nested so that each copies its argument.
 constexpr std::size_t kMaxExpansionWork = std::size_t{1} << 27;
-
-constexpr std::array<bool, 256> kSeparators = [] {
-    std::array<bool, 256> table{};
-    for (char c : std::string_view(" !&()+,=>|")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-
-bool isNameSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
-
-// Keyword calls whose letters must not be taken for names: each is cut down
-// to its "(" until none is left, in this order.
-constexpr std::string_view kKeywordCalls[] = {"sdnf(", "scnf(", "expr(", "mindnf(", "func(", "vec(", "poly("};
-
-bool endsWithKeyword(std::string_view name) {
-    for (std::string_view call : kKeywordCalls) {
-        const std::string_view word = call.substr(0, call.size() - 1);
-        if (name.size() >= word.size() && name.substr(name.size() - word.size()) == word) return true;
-    }
-    return false;
-}
-
-// Replaces every occurrence of `call` by "(", again and again until none is
-// left, in one pass: at each "(" the call's letters just in front of it are
-// dropped as long as they are there.
-void cutKeywordCall(std::string& text, std::string_view call) {
-    const std::string_view word = call.substr(0, call.size() - 1);
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '(') {
-            while (out.size() >= word.size() && std::string_view(out).substr(out.size() - word.size()) == word)
-                out.resize(out.size() - word.size());
-        }
-        out.push_back(c);
-    }
-    text = std::move(out);
-}
 
 bool validSlot(const Session& session, const Tvariable& v) {
     if (v.slot < 1) return false;
@@ -213,7 +178,7 @@ private:
             }
             // An expression, or a function followed by "(", that the keyword cut
             // cannot shorten keeps hasReferences true.
-            if (wordMode_ && !endsWithKeyword(ref.name)) {
+            if (wordMode_ && !endsWithCutKeyword(ref.name)) {
                 const std::size_t end = pos + ref.name.size();
                 if (ref.kind == KindExpression || (end < text.size() && text[end] == '('))
                     choice.surelyReferenced = true;
@@ -245,14 +210,8 @@ private:
         if (ref.withParams) {
             // The call runs to the ")" that closes the "(" after the name, or
             // to the end of a text that never closes it.
-            int depth = 0;
-            for (; end < text.size(); ++end) {
-                if (text[end] == '(') ++depth;
-                else if (text[end] == ')' && --depth == 0) {
-                    ++end;
-                    break;
-                }
-            }
+            const std::size_t close = closingParen(text, end + 1);
+            end = close < text.size() ? close + 1 : text.size();
             alphabet = headerAlphabet(std::string_view(text).substr(choice.pos, end - choice.pos));
         }
         if (ref.func->alphabet.top() != alphabet.top()) {
@@ -341,7 +300,7 @@ private:
 
 bool hasReferences(const Session& session, std::string_view text) {
     std::string cut(text);
-    for (std::string_view call : kKeywordCalls) cutKeywordCall(cut, call);
+    cutKeywordCalls(cut);
     for (const Tvariable& v : session.vars) {
         if (v.kind == KindFunction) {
             if (cut.find(v.name + "(") != std::string::npos) return true;

@@ -19,10 +19,10 @@ std::size_t closingParen(std::string_view text, std::size_t from);
 // comma after it is not on the top level.
 std::size_t topLevelComma(std::string_view text, std::size_t from = 0);
 
-// The keyword cut: every call of a keyword that can stand inside a value
-// ("sdnf(", "vec(", ...) is cut down to its "(", keyword by keyword in the
-// order of the keyword table, each until none is left, so that the letters of
-// a keyword are never taken for a name.
+// The keyword cut: every call of a keyword that can stand inside a value (all
+// rows of the keyword table but the displays) is cut down to its "(", keyword
+// by keyword in the order of the table, each until none is left, so that the
+// letters of a keyword are never taken for a name.
 void cutKeywordCalls(std::string& text);
 
 // Whether `name` ends with the word of a keyword that the cut removes, so that
