@@ -6,10 +6,13 @@
 // holds a separator character, a reference is a whole word, found by one hash
 // lookup per word; otherwise every position is compared with every name.
 //
-// Stored expressions may refer to each other in a cycle; expanding one of them
-// would never end, so choosing an expression that leads into a cycle is
-// refused with error 5 at once. The text length, the number of passes and the
-// total amount of text scanned are bounded too, each with error 5.
+// Stored expressions may refer to each other in a cycle, yet an expansion
+// through such an expression can still end: the choice of a pass may never
+// come back to the inner reference, or a function call may drop it. So only an
+// expansion that does not end is refused, by its bounds, each with error 5:
+// the text length, the number of passes and the total amount of text scanned.
+// An expansion that never ends either grows, and meets the length or the
+// work bound, or comes back to a text it had, and meets the pass bound.
 #include "commands/expand.h"
 
 #include <algorithm>
@@ -190,10 +193,6 @@ private:
     void expand(std::string& text, const Choice& choice) {
         const Reference& ref = refs_[choice.ref];
         if (ref.kind == KindExpression) {
-            if (leadsIntoCycle(choice.ref)) {
-                session_.setError(ErrUnallowed);
-                return;
-            }
             const std::string& stored = *ref.expr;
             if (!fits(text.size() - ref.name.size(), stored.size() + 2)) return;
             std::string replacement;
@@ -246,45 +245,6 @@ private:
         return length;
     }
 
-    // Whether expanding the expression refs_[r] leads, through the names its
-    // text refers to, to an expression that refers back to itself.
-    bool leadsIntoCycle(std::size_t r) {
-        if (!cyclesKnown_) findCycles();
-        return cyclic_[r] != 0;
-    }
-
-    // An expression refers to the expressions whose names its text, put in
-    // parentheses, holds as references. Expressions that refer to nothing but
-    // settled ones are settled, repeatedly; whatever is left leads into a cycle.
-    void findCycles() {
-        const std::size_t count = refs_.size();
-        std::vector<std::vector<std::size_t>> referredBy(count);
-        std::vector<std::size_t> pending(count, 0);
-        for (std::size_t r = 0; r < count; ++r) {
-            if (refs_[r].kind != KindExpression) continue;
-            const std::string wrapped = "(" + *refs_[r].expr + ")";
-            std::vector<char> seen(count, 0);
-            forEachReference(wrapped, [&](std::size_t, int, std::size_t target) {
-                if (refs_[target].kind != KindExpression || seen[target]) return;
-                seen[target] = 1;
-                referredBy[target].push_back(r);
-                ++pending[r];
-            });
-        }
-        std::vector<std::size_t> settled;
-        for (std::size_t r = 0; r < count; ++r)
-            if (pending[r] == 0) settled.push_back(r);
-        while (!settled.empty()) {
-            const std::size_t t = settled.back();
-            settled.pop_back();
-            for (std::size_t r : referredBy[t])
-                if (--pending[r] == 0) settled.push_back(r);
-        }
-        cyclic_.assign(count, 0);
-        for (std::size_t r = 0; r < count; ++r) cyclic_[r] = pending[r] != 0;
-        cyclesKnown_ = true;
-    }
-
     Session& session_;
     std::vector<Reference> refs_;
     bool wordMode_ = true;
@@ -292,8 +252,6 @@ private:
     std::array<bool, 256> firstChars_{};
     std::size_t shortest_ = SIZE_MAX;
     std::size_t longest_ = 0;
-    std::vector<char> cyclic_;
-    bool cyclesKnown_ = false;
 };
 
 }  // namespace
