@@ -40,7 +40,7 @@ std::string treeText(const Tfunction& f, std::int32_t node, const Talphabet& alp
         // a damaged tree cannot make the walk loop.
         if (valid(n.right) && n.right > item) todo.push_back(n.right);
         if (n.op == OpNot) {
-            text.push_back('!');
+            text.push_back(operatorSymbol(OpNot));
         } else {
             todo.push_back(literal(operatorSymbol(n.op)));
             if (valid(n.left) && n.left > item) todo.push_back(n.left);
