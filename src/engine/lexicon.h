@@ -1,7 +1,7 @@
 // The vocabulary of the statement language, in one place: the keywords with
 // what each one makes, the separator sets and the operator characters with
-// their codes. Every other file asks these tables, so each keyword and each
-// operator character is spelt here and nowhere else in the program.
+// their codes. Scans, checks and commands ask these tables rather than spell
+// a keyword or an operator character of their own.
 //
 // Adding a keyword means adding its enumerator and its row (rows stay in the
 // order of the enumerators, which the static_assert below checks) and writing
