@@ -1,8 +1,7 @@
 // How the analyses read the rows of a truth vector.
 //
-// The inputs of a vector are the entries 2..top of its alphabet that are not
-// the constants "0" or "1" (a constant entry takes no bit of a row number).
-// With n such inputs, input j (0-based, alphabet order) is bit n-1-j of the
+// The inputs of a vector are the entries of its alphabet that take a row bit
+// (Talphabet::takesRowBit). With n such inputs, input j (0-based, alphabet order) is bit n-1-j of the
 // row number: the first input is the most significant bit.
 //
 // A vector whose `top`, `values` and alphabet disagree is read only as far as
@@ -14,7 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "workspace/types.h"
@@ -35,13 +33,11 @@ struct VectorRows {
     }
 };
 
-inline bool isConstantEntry(const std::string& name) { return name == "0" || name == "1"; }
-
 inline VectorRows readRows(const Tfuncvector& v) {
     VectorRows r;
     const int top = v.alphabet.top();
     for (int i = 2; i <= top; ++i) {
-        if (!isConstantEntry(v.alphabet.names[static_cast<std::size_t>(i)])) r.inputs.push_back(i);
+        if (v.alphabet.takesRowBit(i)) r.inputs.push_back(i);
     }
     long long rows = v.top < 0 ? 0 : static_cast<long long>(v.top) + 1;
     rows = std::min<long long>(rows, static_cast<long long>(v.values.size()));

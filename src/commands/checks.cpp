@@ -1,8 +1,13 @@
+// Syntax of a command line and the checks of names against the workspace.
+// The checks only read: a failing check returns false and leaves the session
+// as it was; the caller sets the error.
 #include "commands/checks.h"
 
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/lexicon.h"
+#include "engine/scan.h"
 
 namespace qv {
 
@@ -11,27 +16,8 @@ namespace {
 bool isLatin(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool inLeftSet(char c) { return c == ' ' || c == '(' || c == ')' || c == ',' || isDigit(c) || isLatin(c); }
-bool inRightSet(char c) {
-    switch (c) {
-        case ' ': case '!': case '&': case '(': case ')': case '+': case ',':
-        case ';': case '=': case '>': case '|':
-            return true;
-        default:
-            return isDigit(c) || isLatin(c);
-    }
-}
-bool isOperator(char c) { return c == '&' || c == '+' || c == '=' || c == '>' || c == '|'; }
+bool inRightSet(char c) { return isStatementSeparator(c) || isDigit(c) || isLatin(c); }
 bool inEndSet(char c) { return c == ' ' || c == '(' || c == ')' || isDigit(c) || isLatin(c); }
-
-bool isDelimiter(char c) {
-    switch (c) {
-        case ' ': case '!': case '&': case '(': case ')': case '+': case ',':
-        case ';': case '=': case '>': case '|':
-            return true;
-        default:
-            return false;
-    }
-}
 
 bool balanced(std::string_view s) {
     long depth = 0;
@@ -51,12 +37,12 @@ std::size_t pos1(std::string_view s, char c) {
 bool emptyPairFirst(std::string_view s) { return pos1(s, '(') + 1 == pos1(s, ')'); }
 
 bool forbiddenPair(char c, char d) {
-    if (isOperator(c) && isOperator(d)) return true;
-    if (c == '(' && isOperator(d)) return true;
-    if (isOperator(c) && d == ')') return true;
+    if (isBinaryOperator(c) && isBinaryOperator(d)) return true;
+    if (c == '(' && isBinaryOperator(d)) return true;
+    if (isBinaryOperator(c) && d == ')') return true;
     if (c == '(' && d == ',') return true;
     if (c == ',' && d == ')') return true;
-    if (c == '!' && (isOperator(d) || d == ')')) return true;
+    if (operatorCode(c) == OpNot && (isBinaryOperator(d) || d == ')')) return true;
     return false;
 }
 
@@ -69,7 +55,7 @@ void removeWholeName(std::string& t, const std::string& name) {
         if (p == std::string::npos) return;
         std::size_t after = p + name.size();
         if (p == 0 || after >= t.size()) return;  // t is padded with blanks, so a whole word never touches an end
-        if (!isDelimiter(t[p - 1]) || !isDelimiter(t[after])) return;
+        if (!isStatementSeparator(t[p - 1]) || !isStatementSeparator(t[after])) return;
         t.erase(p, name.size());
     }
 }
@@ -112,19 +98,12 @@ bool namesInAlphabet(std::string_view text, const Talphabet& alphabet) {
 
 bool checkIdentifiers(const Session& session, std::string_view text, const Talphabet& alphabet) {
     std::string t(text);
-    for (const char* kw : {"sdnf", "scnf", "expr", "mindnf", "func", "vec", "poly"}) {
-        std::string call = std::string(kw) + "(";
-        std::size_t len = call.size() - 1;
-        // Deleting one keyword can join letters into a new keyword call just
-        // before it, so the search resumes a keyword's length earlier.
-        for (std::size_t p = t.find(call); p != std::string::npos; p = t.find(call, p > len ? p - len : 0))
-            t.erase(p, len);
-    }
+    cutKeywordCalls(t);
     t = " " + t + " ";
     for (const Tvariable& v : session.vars) removeWholeName(t, v.name);
     for (int i = 2; i <= alphabet.top(); ++i) removeWholeName(t, alphabet.names[static_cast<std::size_t>(i)]);
     for (char c : t)
-        if (c != '0' && c != '1' && !isDelimiter(c)) return false;
+        if (c != '0' && c != '1' && !isStatementSeparator(c)) return false;
     return true;
 }
 
@@ -134,7 +113,7 @@ bool checkAlphabet(const Session& session, const Talphabet& alphabet) {
     for (int i = 2; i <= alphabet.top(); ++i) {
         const std::string& n = names[static_cast<std::size_t>(i)];
         for (char c : n)
-            if (isDelimiter(c)) return false;
+            if (isStatementSeparator(c)) return false;
         if (session.lookup(n)) return false;
         for (int j = 2; j <= alphabet.top(); ++j)
             if (j != i && names[static_cast<std::size_t>(j)] == n) return false;

@@ -1,8 +1,12 @@
+// The definition commands. A definition either stores its value under the
+// name or, when any step fails, sets the error and leaves the workspace as it
+// was.
 #include "commands/define.h"
 
 #include "commands/checks.h"
 #include "commands/operand.h"
 #include "engine/engine.h"
+#include "engine/lexicon.h"
 
 namespace qv {
 
@@ -37,29 +41,25 @@ void defineFunction(Session& session, const std::string& line) {
     const std::string name = paren == std::string::npos ? def.head : def.head.substr(0, paren);
 
     std::string body = def.body;
-    if (body.compare(0, 5, "func(") == 0) body = body.size() > 5 ? body.substr(5, body.size() - 6) : std::string();
+    if (startsWithCall(body, Keyword::Func)) {
+        const std::size_t cut = keywordCall(Keyword::Func).size();
+        body = body.size() > cut ? body.substr(cut, body.size() - cut - 1) : std::string();
+    }
 
     const Talphabet alphabet = headerAlphabet(def.head);
-    if (!checkAlphabet(session, alphabet)) session.setError(ErrWrongAlphabet);
-
-    Ttempvar value;
-    if (!session.failed()) evaluateOperand(session, body, value);
-    // A body whose value is a vector leaves no formula to build the function from.
-    if (!session.failed() && value.kind != KindExpression) session.setWrongType("vec");
-    if (!session.failed() && !checkIdentifiers(session, value.text, alphabet))
-        session.setError(ErrUnknownIdentifier);
-    if (session.failed()) return;
-
-    if (!namesInAlphabet(value.text, alphabet)) {
+    if (!checkAlphabet(session, alphabet)) {
         session.setError(ErrWrongAlphabet);
         return;
     }
-    Tfunction f;
-    BuildStatus status = buildFunction(value.text, alphabet, f);
-    if (status != BuildStatus::Ok) {
-        session.setError(buildError(status));
+    // A body whose value is a vector leaves no formula to build the function from.
+    std::string formula;
+    if (!evaluateFormula(session, body, formula)) return;
+    if (!checkIdentifiers(session, formula, alphabet)) {
+        session.setError(ErrUnknownIdentifier);
         return;
     }
+    Tfunction f;
+    if (!buildOverAlphabet(session, formula, alphabet, f)) return;
     session.storeFunction(name, std::move(f));
 }
 
@@ -70,10 +70,10 @@ void defineVector(Session& session, const std::string& line) {
     if (!splitDefinition(session, clean, def)) return;
 
     Tfuncvector value;
-    if (def.body.find("vec(") != std::string::npos) {
+    if (def.body.find(keywordCall(Keyword::Vec)) != std::string::npos) {
         Ttempvar t;
         evaluateOperand(session, def.body, t);
-        if (!session.failed() && t.kind != KindVector) session.setWrongType("vec");
+        if (!session.failed() && t.kind != KindVector) setWrongType(session, Keyword::Vec);
         if (session.failed()) return;
         value = std::move(t.vector);
     } else {
@@ -94,13 +94,11 @@ void defineVector(Session& session, const std::string& line) {
 void defineExpression(Session& session, const std::string& line) {
     Definition def;
     if (!splitDefinition(session, line, def)) return;
-    Ttempvar value;
-    evaluateOperand(session, def.body, value);
     // The value of a keyword call is evaluated again as a whole; should that
     // leave the name of a stored vector, there is no formula text to store.
-    if (!session.failed() && value.kind != KindExpression) session.setWrongType("vec");
-    if (session.failed()) return;
-    session.storeExpression(def.head, std::move(value.text));
+    std::string formula;
+    if (!evaluateFormula(session, def.body, formula)) return;
+    session.storeExpression(def.head, std::move(formula));
 }
 
 }  // namespace qv

@@ -1,3 +1,5 @@
+// The command executor: every line ends with the session's error cleared,
+// whatever happened, and reports at most one error.
 #include "commands/executor.h"
 
 #include <algorithm>
@@ -7,13 +9,12 @@
 #include "commands/define.h"
 #include "commands/display.h"
 #include "engine/engine.h"
+#include "engine/lexicon.h"
 #include "output/output.h"
 
 namespace qv {
 
 namespace {
-
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Clears the error of the command however the command ends, an input/output
 // failure included, so the next command starts clean.
@@ -22,35 +23,51 @@ struct ErrorReset {
     ~ErrorReset() { session.errorCode = ErrNone; }
 };
 
+// The command a definition makes whose right side begins with the call of a
+// keyword that classifies definitions.
+CommandKind definitionOf(KeywordRole role) {
+    switch (role) {
+        case KeywordRole::VectorLiteral: return CommandDefineVector;
+        case KeywordRole::FormulaOfVector:
+        case KeywordRole::FormulaOfFormula: return CommandDefineExpression;
+        case KeywordRole::FunctionBody: return CommandDefineFunction;
+        case KeywordRole::Display: return CommandShow;
+    }
+    return CommandDefineFunction;
+}
+
 }  // namespace
 
 void removeBlanks(std::string& text) { std::erase(text, ' '); }
 
-int classifyCommand(const Session& session, const std::string& line) {
+CommandKind classifyCommand(const Session& session, const std::string& line) {
     std::size_t p = line.find(":=");
-    if (p == std::string::npos) return 0;
+    if (p == std::string::npos) return CommandShow;
     std::string_view head = std::string_view(line).substr(0, p);
-    if (head.find('(') != std::string_view::npos) return KindFunction;
+    if (head.find('(') != std::string_view::npos) return CommandDefineFunction;
     std::string_view afterAssign = std::string_view(line).substr(p + 2);
     std::string_view right = afterAssign.empty() ? afterAssign : afterAssign.substr(0, afterAssign.size() - 1);
     if (std::size_t open = right.find('('); open != std::string_view::npos) right = right.substr(0, open);
-    if (const Tvariable* v = session.lookup(std::string(right))) return v->kind;
-    static const struct {
-        const char* prefix;
-        int kind;
-    } kKeywords[] = {{"vec(", 2},  {"sdnf(", 3}, {"scnf(", 3}, {"mindnf(", 3}, {"poly(", 3},
-                     {"expr(", 3}, {"func(", 1}, {"carnau(", 0}};
-    for (const auto& k : kKeywords)
-        if (startsWith(afterAssign, k.prefix)) return k.kind;
-    return KindFunction;
+    // Assigning a stored name copies its kind.
+    if (const Tvariable* v = session.lookup(std::string(right))) {
+        switch (v->kind) {
+            case KindFunction: return CommandDefineFunction;
+            case KindVector: return CommandDefineVector;
+            case KindExpression: return CommandDefineExpression;
+            default: return CommandShow;
+        }
+    }
+    if (const KeywordRow* row = callAtStart(afterAssign); row && row->classifiesDefinition)
+        return definitionOf(row->role);
+    return CommandDefineFunction;
 }
 
 void showCommand(Session& session, std::string line) {
-    if (startsWith(line, "carnau(")) {
+    if (startsWithCall(line, Keyword::Carnau)) {
         showKarnaugh(session, line);
         return;
     }
-    if (startsWith(line, "post(")) {
+    if (startsWithCall(line, Keyword::Post)) {
         showPostClasses(session, line);
         return;
     }
@@ -89,7 +106,7 @@ void showCommand(Session& session, std::string line) {
 void executeCommand(Session& session, const std::string& input) {
     ErrorReset reset{session};
     Output* out = session.out;
-    if (startsWith(input, "//")) {
+    if (input.starts_with("//")) {
         if (out) {
             out->comment(input.substr(2));
             out->logCommand(input);
@@ -105,10 +122,10 @@ void executeCommand(Session& session, const std::string& input) {
         std::size_t assign = line.find(":=");
         std::string head = line.substr(0, assign);
         switch (classifyCommand(session, line)) {
-            case 0:
+            case CommandShow:
                 showCommand(session, line);
                 break;
-            case KindFunction:
+            case CommandDefineFunction:
                 defineFunction(session, line);
                 if (!session.failed()) {
                     std::size_t open = line.find('(');
@@ -117,12 +134,12 @@ void executeCommand(Session& session, const std::string& input) {
                         showDefinedFunction(session, head, session.function(*v));
                 }
                 break;
-            case KindVector:
+            case CommandDefineVector:
                 defineVector(session, line);
                 if (!session.failed())
                     if (const Tvariable* v = session.lookup(head)) showVector(session, v->name, session.vector(*v));
                 break;
-            case KindExpression:
+            case CommandDefineExpression:
                 defineExpression(session, line);
                 if (!session.failed())
                     if (const Tvariable* v = session.lookup(head))

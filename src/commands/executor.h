@@ -9,8 +9,16 @@ namespace qv {
 
 // Runs the line. On return errorCode is 0; an IoError from the output passes through.
 void executeCommand(Session& session, const std::string& line);
-// 0 display or analysis, 1 function, 2 vector, 3 expression definition.
-int classifyCommand(const Session& session, const std::string& line);
+// What a command line does. A definition is numbered as the kind of value it
+// stores, so each value equals its Kind.
+enum CommandKind : int {
+    CommandShow = KindNone,  // a display or an analysis
+    CommandDefineFunction = KindFunction,
+    CommandDefineVector = KindVector,
+    CommandDefineExpression = KindExpression,
+};
+
+CommandKind classifyCommand(const Session& session, const std::string& line);
 void showCommand(Session& session, std::string line);
 void removeBlanks(std::string& text);
 

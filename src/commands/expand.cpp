@@ -6,10 +6,13 @@
 // holds a separator character, a reference is a whole word, found by one hash
 // lookup per word; otherwise every position is compared with every name.
 //
-// Stored expressions may refer to each other in a cycle; expanding one of them
-// would never end, so choosing an expression that leads into a cycle is
-// refused with error 5 at once. The text length, the number of passes and the
-// total amount of text scanned are bounded too, each with error 5.
+// Stored expressions may refer to each other in a cycle, yet an expansion
+// through such an expression can still end: the choice of a pass may never
+// come back to the inner reference, or a function call may drop it. So only an
+// expansion that does not end is refused, by its bounds, each with error 5:
+// the text length, the number of passes and the total amount of text scanned.
+// An expansion that never ends either grows, and meets the length or the
+// work bound, or comes back to a text it had, and meets the pass bound.
 #include "commands/expand.h"
 
 #include <algorithm>
@@ -23,6 +26,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/lexicon.h"
+#include "engine/scan.h"
 
 namespace qv {
 
@@ -32,43 +37,6 @@ namespace {
 // second here). Far above what composing stored values needs; reached by
 // run-away growth, such as calls nested so that each copies its argument.
 constexpr std::size_t kMaxExpansionWork = std::size_t{1} << 27;
-
-constexpr std::array<bool, 256> kSeparators = [] {
-    std::array<bool, 256> table{};
-    for (char c : std::string_view(" !&()+,=>|")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-
-bool isNameSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
-
-// Keyword calls whose letters must not be taken for names: each is cut down
-// to its "(" until none is left, in this order.
-constexpr std::string_view kKeywordCalls[] = {"sdnf(", "scnf(", "expr(", "mindnf(", "func(", "vec(", "poly("};
-
-bool endsWithKeyword(std::string_view name) {
-    for (std::string_view call : kKeywordCalls) {
-        const std::string_view word = call.substr(0, call.size() - 1);
-        if (name.size() >= word.size() && name.substr(name.size() - word.size()) == word) return true;
-    }
-    return false;
-}
-
-// Replaces every occurrence of `call` by "(", again and again until none is
-// left, in one pass: at each "(" the call's letters just in front of it are
-// dropped as long as they are there.
-void cutKeywordCall(std::string& text, std::string_view call) {
-    const std::string_view word = call.substr(0, call.size() - 1);
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '(') {
-            while (out.size() >= word.size() && std::string_view(out).substr(out.size() - word.size()) == word)
-                out.resize(out.size() - word.size());
-        }
-        out.push_back(c);
-    }
-    text = std::move(out);
-}
 
 bool validSlot(const Session& session, const Tvariable& v) {
     if (v.slot < 1) return false;
@@ -213,7 +181,7 @@ private:
             }
             // An expression, or a function followed by "(", that the keyword cut
             // cannot shorten keeps hasReferences true.
-            if (wordMode_ && !endsWithKeyword(ref.name)) {
+            if (wordMode_ && !endsWithCutKeyword(ref.name)) {
                 const std::size_t end = pos + ref.name.size();
                 if (ref.kind == KindExpression || (end < text.size() && text[end] == '('))
                     choice.surelyReferenced = true;
@@ -225,10 +193,6 @@ private:
     void expand(std::string& text, const Choice& choice) {
         const Reference& ref = refs_[choice.ref];
         if (ref.kind == KindExpression) {
-            if (leadsIntoCycle(choice.ref)) {
-                session_.setError(ErrUnallowed);
-                return;
-            }
             const std::string& stored = *ref.expr;
             if (!fits(text.size() - ref.name.size(), stored.size() + 2)) return;
             std::string replacement;
@@ -245,14 +209,8 @@ private:
         if (ref.withParams) {
             // The call runs to the ")" that closes the "(" after the name, or
             // to the end of a text that never closes it.
-            int depth = 0;
-            for (; end < text.size(); ++end) {
-                if (text[end] == '(') ++depth;
-                else if (text[end] == ')' && --depth == 0) {
-                    ++end;
-                    break;
-                }
-            }
+            const std::size_t close = closingParen(text, end + 1);
+            end = close < text.size() ? close + 1 : text.size();
             alphabet = headerAlphabet(std::string_view(text).substr(choice.pos, end - choice.pos));
         }
         if (ref.func->alphabet.top() != alphabet.top()) {
@@ -287,45 +245,6 @@ private:
         return length;
     }
 
-    // Whether expanding the expression refs_[r] leads, through the names its
-    // text refers to, to an expression that refers back to itself.
-    bool leadsIntoCycle(std::size_t r) {
-        if (!cyclesKnown_) findCycles();
-        return cyclic_[r] != 0;
-    }
-
-    // An expression refers to the expressions whose names its text, put in
-    // parentheses, holds as references. Expressions that refer to nothing but
-    // settled ones are settled, repeatedly; whatever is left leads into a cycle.
-    void findCycles() {
-        const std::size_t count = refs_.size();
-        std::vector<std::vector<std::size_t>> referredBy(count);
-        std::vector<std::size_t> pending(count, 0);
-        for (std::size_t r = 0; r < count; ++r) {
-            if (refs_[r].kind != KindExpression) continue;
-            const std::string wrapped = "(" + *refs_[r].expr + ")";
-            std::vector<char> seen(count, 0);
-            forEachReference(wrapped, [&](std::size_t, int, std::size_t target) {
-                if (refs_[target].kind != KindExpression || seen[target]) return;
-                seen[target] = 1;
-                referredBy[target].push_back(r);
-                ++pending[r];
-            });
-        }
-        std::vector<std::size_t> settled;
-        for (std::size_t r = 0; r < count; ++r)
-            if (pending[r] == 0) settled.push_back(r);
-        while (!settled.empty()) {
-            const std::size_t t = settled.back();
-            settled.pop_back();
-            for (std::size_t r : referredBy[t])
-                if (--pending[r] == 0) settled.push_back(r);
-        }
-        cyclic_.assign(count, 0);
-        for (std::size_t r = 0; r < count; ++r) cyclic_[r] = pending[r] != 0;
-        cyclesKnown_ = true;
-    }
-
     Session& session_;
     std::vector<Reference> refs_;
     bool wordMode_ = true;
@@ -333,15 +252,13 @@ private:
     std::array<bool, 256> firstChars_{};
     std::size_t shortest_ = SIZE_MAX;
     std::size_t longest_ = 0;
-    std::vector<char> cyclic_;
-    bool cyclesKnown_ = false;
 };
 
 }  // namespace
 
 bool hasReferences(const Session& session, std::string_view text) {
     std::string cut(text);
-    for (std::string_view call : kKeywordCalls) cutKeywordCall(cut, call);
+    cutKeywordCalls(cut);
     for (const Tvariable& v : session.vars) {
         if (v.kind == KindFunction) {
             if (cut.find(v.name + "(") != std::string::npos) return true;

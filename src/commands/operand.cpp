@@ -1,7 +1,10 @@
+// The operand evaluator: a vector literal or stored vector gives a truth
+// vector, anything else gives formula text with its references expanded and
+// its keyword calls replaced by their values. An evaluation that fails sets
+// the error and leaves `result` for the caller to ignore.
 #include "commands/operand.h"
 
 #include <algorithm>
-#include <array>
 
 #include "analyses/mindnf.h"
 #include "analyses/normal_forms.h"
@@ -9,6 +12,7 @@
 #include "commands/checks.h"
 #include "commands/expand.h"
 #include "engine/engine.h"
+#include "engine/scan.h"
 
 namespace qv {
 
@@ -30,35 +34,22 @@ struct Evaluation {
     std::size_t work = 0;
 };
 
-bool isSeparator(char c) {
-    switch (c) {
-        case ' ': case '!': case '&': case '(': case ')': case '+': case ',':
-        case '=': case '>': case '|': case ';':
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool isPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 void evaluate(Evaluation& ev, std::string text, Ttempvar& result, int depth);
 
-// Vector literal "vec(" component "," header ")" or the name of a stored vector.
+// A vector literal, the vector keyword's call followed by component "," header
+// ")", or the name of a stored vector.
 void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, int depth) {
     Session& session = ev.session;
     result.kind = KindVector;
 
-    if (!startsWith(text, "vec(")) {
+    if (!startsWithCall(text, Keyword::Vec)) {
         const Tvariable* entry = session.lookup(text);
         if (entry && entry->kind == KindVector) {
             result.vector = session.vector(*entry);
         } else {
-            session.setWrongType("vec");
+            setWrongType(session, Keyword::Vec);
         }
         return;
     }
@@ -66,19 +57,9 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
     // The component ends at the first comma outside its own parentheses; the
     // header is the rest without the closing ")" of the literal. A literal
     // without such a comma has an empty header, that is no inputs.
-    const std::size_t begin = 4;
+    const std::size_t begin = keywordCall(Keyword::Vec).size();
     const std::size_t end = text.size() > begin ? text.size() - 1 : begin;
-    std::size_t comma = std::string::npos;
-    long level = 0;
-    for (std::size_t i = begin; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '(') ++level;
-        else if (c == ')') --level;
-        else if (c == ',' && level == 0) {
-            comma = i;
-            break;
-        }
-    }
+    const std::size_t comma = topLevelComma(text, begin);
     std::string component;
     std::string header;
     if (comma == std::string::npos) {
@@ -99,14 +80,14 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
     const bool allBits = std::all_of(component.begin(), component.end(),
                                      [](char c) { return c == '0' || c == '1'; });
     if (allDigits && !allBits) {
-        session.setWrongType("vec");
+        setWrongType(session, Keyword::Vec);
         return;
     }
     if (allBits) {
         // The bit count must be a power of two that fits a truth vector. It is
         // not compared with the header: readers go by `top`, not by the inputs.
         if (!isPowerOfTwo(component.size()) || component.size() > static_cast<std::size_t>(kMaxVectorValues)) {
-            session.setWrongType("vec");
+            setWrongType(session, Keyword::Vec);
             return;
         }
         Tfuncvector& v = result.vector;
@@ -126,34 +107,22 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
     evaluate(ev, component, inner, depth + 1);
     if (session.failed()) return;
     if (inner.kind != KindExpression) {
-        session.setWrongType("vec");
-        return;
-    }
-    if (!namesInAlphabet(inner.text, alphabet)) {
-        session.setError(ErrWrongAlphabet);
+        setWrongType(session, Keyword::Vec);
         return;
     }
     Tfunction f;
-    BuildStatus status = buildFunction(inner.text, alphabet, f);
-    if (status != BuildStatus::Ok) {
-        session.setError(buildError(status));
-        return;
-    }
+    if (!buildOverAlphabet(session, inner.text, alphabet, f)) return;
     if (!truthVector(f, result.vector)) session.setError(ErrUnallowed);
 }
 
-struct Keyword {
-    std::string_view call;  // with its "("
-    int required;           // kind its argument must have
-};
-
-constexpr std::array<Keyword, 5> kKeywords{{
-    {"sdnf(", KindVector},
-    {"scnf(", KindVector},
-    {"mindnf(", KindVector},
-    {"expr(", KindExpression},
-    {"poly(", KindVector},
-}};
+// The keyword calls that stand inside a formula operand, and the kind their
+// argument must have.
+bool isValueCall(const KeywordRow& row) {
+    return row.role == KeywordRole::FormulaOfVector || row.role == KeywordRole::FormulaOfFormula;
+}
+int requiredKind(const KeywordRow& row) {
+    return row.role == KeywordRole::FormulaOfFormula ? KindExpression : KindVector;
+}
 
 // A formula, possibly with keyword calls. Returns true when `text` has been
 // replaced by the text with its first keyword call evaluated, so that the
@@ -163,17 +132,18 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     result.kind = KindExpression;
 
     std::size_t p = std::string::npos;
-    const Keyword* keyword = nullptr;
-    for (const Keyword& k : kKeywords) {
-        std::size_t at = text.find(k.call);
+    const KeywordRow* keyword = nullptr;
+    for (const KeywordRow& row : kKeywords) {
+        if (!isValueCall(row)) continue;
+        std::size_t at = text.find(row.call);
         if (at != std::string::npos && (p == std::string::npos || at < p)) {
             p = at;
-            keyword = &k;
+            keyword = &row;
         }
     }
 
     if (!keyword) {
-        if (text.find("vec") != std::string::npos) {
+        if (text.find(keywordParam(Keyword::Vec)) != std::string::npos) {
             session.setError(ErrUnallowed);
             return false;
         }
@@ -184,7 +154,8 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
             std::size_t at = padded.find(v.name);
             if (at == std::string::npos) continue;
             std::size_t after = at + v.name.size();
-            if (at > 0 && isSeparator(padded[at - 1]) && after < padded.size() && isSeparator(padded[after]) &&
+            if (at > 0 && isStatementSeparator(padded[at - 1]) && after < padded.size() &&
+                isStatementSeparator(padded[after]) &&
                 v.kind == KindVector) {
                 session.setError(ErrUnallowed);
                 return false;
@@ -200,19 +171,19 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     evaluate(ev, arg, inner, depth + 1);
     // The argument's own error stands only when the argument has the kind the
     // keyword needs; otherwise the keyword reports the wrong type.
-    const std::string_view word = keyword->call.substr(0, keyword->call.size() - 1);
-    if (inner.kind != keyword->required) session.setWrongType(std::string(word));
+    if (inner.kind != requiredKind(*keyword)) setWrongType(session, keyword->id);
     if (session.failed()) return false;
 
-    if (keyword->required == KindExpression) {
-        result.text = inner.text;  // text around expr(...) is dropped
+    if (keyword->role == KeywordRole::FormulaOfFormula) {
+        result.text = inner.text;  // text around the call is dropped
         return false;
     }
 
     std::string replacement;
-    if (word == "sdnf") replacement = sdnfText(inner.vector);
-    else if (word == "scnf") replacement = scnfText(inner.vector);
-    else if (word == "mindnf") replacement = mindnfText(inner.vector, session);
+    const Keyword word = keyword->id;
+    if (word == Keyword::Sdnf) replacement = sdnfText(inner.vector);
+    else if (word == Keyword::Scnf) replacement = scnfText(inner.vector);
+    else if (word == Keyword::Mindnf) replacement = mindnfText(inner.vector, session);
     else replacement = polyText(inner.vector);
     if (session.failed()) return false;
 
@@ -258,20 +229,42 @@ void evaluate(Evaluation& ev, std::string text, Ttempvar& result, int depth) {
 }  // namespace
 
 int operandKind(const Session& session, std::string_view text) {
-    if (startsWith(text, "vec(")) return KindVector;
+    if (startsWithCall(text, Keyword::Vec)) return KindVector;
     const Tvariable* entry = session.lookup(std::string(text));
     return entry && entry->kind == KindVector ? KindVector : KindExpression;
 }
 
 std::string callArgument(std::string_view text, std::size_t start) {
     if (start >= text.size()) return std::string();
-    long level = 0;
-    std::size_t i = start;
-    for (; i < text.size(); ++i) {
-        if (text[i] == '(') ++level;
-        else if (text[i] == ')' && --level < 0) break;
+    return std::string(text.substr(start, closingParen(text, start) - start));
+}
+
+void setWrongType(Session& session, Keyword keyword) { session.setWrongType(std::string(keywordParam(keyword))); }
+
+bool evaluateFormula(Session& session, const std::string& text, std::string& formula) {
+    Ttempvar value;
+    evaluateOperand(session, text, value);
+    if (session.failed()) return false;
+    // A value that is a vector leaves no formula text.
+    if (value.kind != KindExpression) {
+        setWrongType(session, Keyword::Vec);
+        return false;
     }
-    return std::string(text.substr(start, i - start));
+    formula = std::move(value.text);
+    return true;
+}
+
+bool buildOverAlphabet(Session& session, std::string_view formula, const Talphabet& alphabet, Tfunction& out) {
+    if (!namesInAlphabet(formula, alphabet)) {
+        session.setError(ErrWrongAlphabet);
+        return false;
+    }
+    const BuildStatus status = buildFunction(formula, alphabet, out);
+    if (status != BuildStatus::Ok) {
+        session.setError(buildError(status));
+        return false;
+    }
+    return true;
 }
 
 void evaluateOperand(Session& session, std::string text, Ttempvar& result) {

@@ -5,25 +5,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/lexicon.h"
 
 namespace qv {
-
-namespace {
-
-bool isWordSeparator(char c) {
-    switch (c) {
-        case ' ': case '!': case '&': case '(': case ')': case '+': case ',': case '=': case '>': case '|':
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isScanKeyword(std::string_view word) {
-    return word == "vec" || word == "sdnf" || word == "scnf" || word == "mindnf" || word == "expr";
-}
-
-}  // namespace
 
 Talphabet scanAlphabet(std::string_view text) {
     Talphabet alphabet;
@@ -35,10 +19,10 @@ Talphabet scanAlphabet(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const bool atEnd = i == text.size();  // the walk ends on a virtual blank
-        if (!atEnd && !isWordSeparator(text[i])) continue;
+        if (!atEnd && !isNameSeparator(text[i])) continue;
         if (i > start) {
             const std::string_view word = text.substr(start, i - start);
-            if (!isScanKeyword(word) && known.insert(word).second) words.push_back(word);
+            if (!skippedByScan(word) && known.insert(word).second) words.push_back(word);
         }
         start = i + 1;
     }

@@ -13,8 +13,9 @@ namespace qv {
 // The text without the parentheses that enclose all of it: ((a)) -> a, () -> "".
 std::string stripParens(std::string_view text);
 
-// The names a formula uses, in order of first occurrence (keywords vec, sdnf,
-// scnf, mindnf and expr excluded; a word "0" becomes an entry, "1" never does).
+// The names a formula uses, in order of first occurrence (the keyword words
+// that the keyword table marks skippedByScan excluded; a word "0" becomes an
+// entry, "1" never does).
 Talphabet scanAlphabet(std::string_view text);
 
 // The alphabet of an argument list such as f(x,y): the texts between the first
@@ -34,7 +35,7 @@ std::uint8_t buildError(BuildStatus status);
 // Value of the tree under one assignment (one byte per alphabet index).
 bool evaluateTree(const Tfunction& f, const std::vector<std::uint8_t>& assignment);
 
-// Number of alphabet inputs whose names are neither "0" nor "1".
+// Number of alphabet entries that take a row bit (Talphabet::takesRowBit).
 int realInputCount(const Talphabet& alphabet);
 
 // The truth vector of a function. Returns false, leaving `out` unchanged, when

@@ -34,8 +34,6 @@ T combine(std::uint8_t op, T left, T right) {
     }
 }
 
-bool isConstantName(const std::string& name) { return name == "0" || name == "1"; }
-
 // Bit b of the row number within one 64-row word, for b < 6.
 constexpr std::uint64_t kRowBit[6] = {
     0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
@@ -64,8 +62,8 @@ bool evaluateTree(const Tfunction& f, const std::vector<std::uint8_t>& assignmen
 
 int realInputCount(const Talphabet& alphabet) {
     int n = 0;
-    for (std::size_t k = 2; k < alphabet.names.size(); ++k)
-        if (!isConstantName(alphabet.names[k])) ++n;
+    for (int k = 2; k <= alphabet.top(); ++k)
+        if (alphabet.takesRowBit(k)) ++n;
     return n;
 }
 
@@ -77,14 +75,13 @@ bool truthVector(const Tfunction& f, Tfuncvector& out) {
 
     // What each alphabet index reads: -2 constant 0, -1 constant 1, otherwise
     // the bit of the row number it takes. The first real input is the most
-    // significant bit; entries named "0" or "1" are constants and take none.
+    // significant bit; a constant entry reads the value its name spells.
     std::vector<int> source(alphabet.names.size(), -2);
     if (source.size() > 1) source[1] = -1;
-    for (std::size_t k = 2, j = 0; k < alphabet.names.size(); ++k) {
-        const std::string& name = alphabet.names[k];
-        if (name == "0") source[k] = -2;
-        else if (name == "1") source[k] = -1;
-        else source[k] = inputs - 1 - static_cast<int>(j++);
+    for (int k = 2, j = 0; k <= alphabet.top(); ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (alphabet.takesRowBit(k)) source[at] = inputs - 1 - j++;
+        else source[at] = alphabet.names[at] == "1" ? -1 : -2;
     }
 
     const std::vector<Tnode>& nodes = f.tree->nodes;

@@ -6,24 +6,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/lexicon.h"
 
 namespace qv {
-
-namespace {
-
-char operatorChar(std::uint8_t op) {
-    switch (op) {
-        case OpNot: return '!';
-        case OpAnd: return '&';
-        case OpXor: return '+';
-        case OpOr: return '|';
-        case OpImp: return '>';
-        case OpEq: return '=';
-        default: return '?';
-    }
-}
-
-}  // namespace
 
 std::string treeText(const Tfunction& f, std::int32_t node, const Talphabet& alphabet) {
     std::string text;
@@ -55,9 +40,9 @@ std::string treeText(const Tfunction& f, std::int32_t node, const Talphabet& alp
         // a damaged tree cannot make the walk loop.
         if (valid(n.right) && n.right > item) todo.push_back(n.right);
         if (n.op == OpNot) {
-            text.push_back('!');
+            text.push_back(operatorSymbol(OpNot));
         } else {
-            todo.push_back(literal(operatorChar(n.op)));
+            todo.push_back(literal(operatorSymbol(n.op)));
             if (valid(n.left) && n.left > item) todo.push_back(n.left);
         }
     }

@@ -19,23 +19,12 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/lexicon.h"
 #include "workspace/session.h"
 
 namespace qv {
 
 namespace {
-
-std::uint8_t operatorCode(char c) {
-    switch (c) {
-        case '!': return OpNot;
-        case '&': return OpAnd;
-        case '+': return OpXor;
-        case '|': return OpOr;
-        case '>': return OpImp;
-        case '=': return OpEq;
-        default: return OpLeaf;
-    }
-}
 
 class FormulaIndex {
 public:
@@ -74,7 +63,7 @@ public:
             const std::int32_t d = depthBefore_[static_cast<std::size_t>(i)] - lowest;
             return (code - 1u) * depths + static_cast<std::size_t>(d);
         };
-        std::vector<std::uint32_t> start(6 * depths + 1, 0);
+        std::vector<std::uint32_t> start(kOperators.size() * depths + 1, 0);
         for (std::int32_t i = 0; i < n; ++i)
             if (const std::uint8_t code = operatorCode(text[static_cast<std::size_t>(i)]); code != OpLeaf)
                 ++start[group(i, code) + 1];

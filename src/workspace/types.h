@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -19,6 +20,12 @@ inline constexpr int kMaxExpansionPasses = 100000;  // reference expansion passe
 inline constexpr int kMaxNames = 10000;             // entries of the name table
 inline constexpr std::size_t kMaxStoredText = std::size_t{256} << 20;  // all stored expression texts together
 
+// Whether an alphabet entry stands for a constant rather than an input: entries
+// 0 and 1 always do, and so does any entry 2..top named "0" or "1" (a scanned
+// formula may carry a "0" entry; an argument list may give a constant in place
+// of an input). A constant takes no bit of a row number.
+inline bool isConstantEntry(std::string_view name) { return name == "0" || name == "1"; }
+
 // The ordered names of a function's inputs. names[0] is "0", names[1] is "1",
 // names[2..top] are the inputs in argument order.
 struct Talphabet {
@@ -26,6 +33,11 @@ struct Talphabet {
 
     int top() const { return static_cast<int>(names.size()) - 1; }
     int inputCount() const { return top() - 1; }
+    // Whether entry i is an input that takes a bit of a row number: an entry
+    // 2..top that is not a constant (see isConstantEntry).
+    bool takesRowBit(int i) const {
+        return i >= 2 && i <= top() && !isConstantEntry(names[static_cast<std::size_t>(i)]);
+    }
     void append(std::string name) { names.push_back(std::move(name)); }
     bool operator==(const Talphabet&) const = default;
 };

@@ -132,6 +132,7 @@ TEST(Classify, KeywordsDecideWhenTheRightSideIsNoStoredName) {
         {"e:=sdnf(v);", 3},  {"e:=scnf(v);", 3},        {"e:=mindnf(v);", 3},        {"e:=poly(v);", 3},
         {"e:=expr(a);", 3},  {"g:=func(a&b);", 1},      {"k:=carnau(f);", 0},        {"g:=a&b;", 1},
         {"g:=undefined;", 1}, {"e:=vecx(1);", 1},
+        {"k:=post(v);", 1},  // only carnau( among the displays classifies a definition
     };
     for (const auto& c : cases) EXPECT_EQ(classifyCommand(s, c.line), c.kind) << c.line;
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "commands/define.h"
+#include "commands/executor.h"
 #include "commands/expand.h"
 #include "engine/engine.h"
 
@@ -140,6 +143,48 @@ TEST(ExpandReferences, EndsCyclesOfExpressionsWithError5) {
     expandReferences(s, text);
     EXPECT_EQ(s.errorCode, 0);
     EXPECT_EQ(text, "(c|c)&x");
+}
+
+TEST(ExpandReferences, ACycleInTheStoreIsRefusedOnlyWhenTheExpansionTakesIt) {
+    // The statements run through the definition commands; the last one is
+    // u := ..., whose error and stored text are checked. An inner reference
+    // that a pass never chooses, or that a function call drops, ends.
+    const struct {
+        std::vector<const char*> lines;
+        int error;
+        const char* stored;  // u's text when there is no error
+    } cases[] = {
+        {{"e:=expr(f(e,b));", "f(x,y):=y;", "u:=expr(e&c);"}, 0, "(b)&c"},
+        {{"e:=expr(k(e));", "k(x):=1;", "u:=expr(e);"}, 0, "(1)"},
+        {{"e:=expr(f(e));", "f(x,y):=y;", "u:=expr(e|c);"}, ErrWrongAlphabet, ""},
+        // The inner e is kept by the call: the expansion never ends.
+        {{"e:=expr(f(e,b));", "f(x,y):=x;", "u:=expr(e&c);"}, ErrUnallowed, ""},
+        // a is stored as (a&b): every expansion of e puts a in again.
+        {{"e:=expr(a&b);", "a:=expr(e);", "u:=expr(e);"}, ErrUnallowed, ""},
+        // Two expressions that refer to each other through a call that keeps its argument.
+        {{"p:=expr(h(q));", "q:=expr(h(p));", "h(s):=s;", "u:=expr(p);"}, ErrUnallowed, ""},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        std::string last;
+        for (const char* line : c.lines) {
+            ASSERT_EQ(s.errorCode, 0) << last;
+            last = line;
+            switch (classifyCommand(s, line)) {
+                case CommandDefineFunction: defineFunction(s, line); break;
+                case CommandDefineExpression: defineExpression(s, line); break;
+                default: FAIL() << line;
+            }
+        }
+        EXPECT_EQ(s.errorCode, c.error) << last;
+        const Tvariable* u = s.lookup("u");
+        if (c.error == 0) {
+            ASSERT_NE(u, nullptr) << last;
+            EXPECT_EQ(s.expression(*u), c.stored) << last;
+        } else {
+            EXPECT_EQ(u, nullptr) << last;  // nothing is stored
+        }
+    }
 }
 
 TEST(ExpandReferences, BoundsRunAwayGrowthWithError5) {
