@@ -8,6 +8,7 @@
 #include "analyses/poly.h"
 #include "commands/checks.h"
 #include "commands/expand.h"
+#include "commands/min_form_error.h"
 #include "engine/engine.h"
 
 namespace qv {
@@ -212,7 +213,7 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     std::string replacement;
     if (word == "sdnf") replacement = sdnfText(inner.vector);
     else if (word == "scnf") replacement = scnfText(inner.vector);
-    else if (word == "mindnf") replacement = mindnfText(inner.vector, session);
+    else if (word == "mindnf") replacement = minFormText(minDnf(inner.vector, minFormParams(session)), session);
     else replacement = polyText(inner.vector);
     if (session.failed()) return false;
 
