@@ -6,6 +6,9 @@
 // inputs (rows 1 with probability 1/8) under 50 ms each; dense functions of 8
 // inputs (probability 1/2) under 100 ms each; dense functions of 10 inputs a
 // median under 1 s and each under 10 s. Long tasks are allowed throughout.
+// The minimal CNF of the dense 10-input family and the minimal DNF of dense
+// 10-input functions with a quarter of their rows don't-care run the same
+// search and share the goals of the dense 10-input family.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +32,16 @@ qv::Tfuncvector randomVector(int n, double density, std::mt19937_64& rng) {
     return v;
 }
 
+// Rows don't-care with probability dontCare, otherwise 1 with probability density.
+qv::Tfuncvector partialVector(int n, double density, double dontCare, std::mt19937_64& rng) {
+    qv::Tfuncvector v = randomVector(n, density, rng);
+    std::bernoulli_distribution unspecified(dontCare);
+    for (auto& value : v.values) {
+        if (unspecified(rng)) value = qv::kDontCare;
+    }
+    return v;
+}
+
 qv::Tfuncvector exclusiveOr(int n) {
     qv::Tfuncvector v;
     for (int i = 0; i < n; ++i) v.alphabet.append(std::string(1, static_cast<char>('a' + i)));
@@ -45,17 +58,26 @@ std::vector<qv::Tfuncvector> family(int n, double density, int count, unsigned s
     return vectors;
 }
 
-void minimiseAll(benchmark::State& state, const std::vector<qv::Tfuncvector>& vectors) {
+std::vector<qv::Tfuncvector> partialFamily(int n, double density, double dontCare, int count, unsigned seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<qv::Tfuncvector> vectors;
+    for (int i = 0; i < count; ++i) vectors.push_back(partialVector(n, density, dontCare, rng));
+    return vectors;
+}
+
+using MinimalForm = qv::MinFormResult (*)(const qv::Tfuncvector&, const qv::MinFormParams&);
+
+void minimiseAll(benchmark::State& state, const std::vector<qv::Tfuncvector>& vectors,
+                 MinimalForm form = &qv::minDnf) {
+    const qv::MinFormParams params{true};
     std::vector<double> ms;
     for (auto _ : state) {
         for (const auto& v : vectors) {
-            qv::Session session;
-            session.options.allowLongTasks = true;
             const auto start = std::chrono::steady_clock::now();
-            auto text = qv::mindnfText(v, session);
+            auto result = form(v, params);
             const auto stop = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(text);
-            if (session.errorCode != 0) state.SkipWithError("minimal form failed");
+            benchmark::DoNotOptimize(result.text);
+            if (result.status != qv::MinFormStatus::Ok) state.SkipWithError("minimal form failed");
             ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
         }
     }
@@ -83,13 +105,30 @@ void BM_Dense10(benchmark::State& state) {
 }
 BENCHMARK(BM_Dense10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_Dense10Cnf(benchmark::State& state) {
+    static const auto vectors = family(10, 0.5, 20, 3003);
+    minimiseAll(state, vectors, &qv::minCnf);
+}
+BENCHMARK(BM_Dense10Cnf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Dense10DontCare(benchmark::State& state) {
+    static const auto vectors = partialFamily(10, 0.5, 0.25, 20, 4004);
+    minimiseAll(state, vectors);
+}
+BENCHMARK(BM_Dense10DontCare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Dense10DontCareCnf(benchmark::State& state) {
+    static const auto vectors = partialFamily(10, 0.5, 0.25, 20, 4004);
+    minimiseAll(state, vectors, &qv::minCnf);
+}
+BENCHMARK(BM_Dense10DontCareCnf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ExclusiveOr(benchmark::State& state) {
     const auto v = exclusiveOr(static_cast<int>(state.range(0)));
+    const qv::MinFormParams params{true};
     for (auto _ : state) {
-        qv::Session session;
-        session.options.allowLongTasks = true;
-        auto text = qv::mindnfText(v, session);
-        benchmark::DoNotOptimize(text);
+        auto result = qv::minDnf(v, params);
+        benchmark::DoNotOptimize(result.text);
     }
 }
 BENCHMARK(BM_ExclusiveOr)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

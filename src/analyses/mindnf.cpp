@@ -1,3 +1,7 @@
+// One search for both minimal forms: the rows to cover and the rows free to
+// glue are read from the vector (complemented for the CNF), the primes come
+// from the gluing stages, the exact minimum cover picks the terms, and only the
+// final writing differs between the forms.
 #include "analyses/mindnf.h"
 
 #include <cstddef>
@@ -5,7 +9,6 @@
 #include <vector>
 
 #include "analyses/mindnf_cover.h"
-#include "analyses/mindnf_primes.h"
 #include "analyses/vector_rows.h"
 
 namespace qv {
@@ -14,63 +17,147 @@ namespace {
 
 using mindnf_detail::Implicant;
 
-// Above this many prime implicants the search runs only with long tasks allowed.
-constexpr std::size_t kShortTaskPrimes = 12;
+enum class Form { Disjunctive, Conjunctive };
 
-}  // namespace
+// The rows of the function to minimise: `onRows` must be covered, `gluingRows`
+// (the on rows and the don't-care rows, ascending) start the gluing.
+struct RowSets {
+    std::vector<std::uint64_t> onRows;
+    std::vector<std::uint64_t> gluingRows;
+};
 
-std::string mindnfText(const Tfuncvector& vector, Session& session) {
+// Reads rows 0 .. rowCount-1; rows past the stored values count as 0. The
+// conjunctive form searches the complement: 0 and 1 swap, don't-care stays.
+RowSets readRowSets(const Tfuncvector& vector, const rows_detail::VectorRows& layout, long long rowCount,
+                    Form form) {
+    RowSets sets;
+    for (long long row = 0; row < rowCount; ++row) {
+        const std::uint8_t stored = row < layout.rows ? vector.values[static_cast<std::size_t>(row)] : 0;
+        if (stored == kDontCare) {
+            sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
+            continue;
+        }
+        const bool on = (stored != 0) != (form == Form::Conjunctive);
+        if (!on) continue;
+        sets.onRows.push_back(static_cast<std::uint64_t>(row));
+        sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
+    }
+    return sets;
+}
+
+// The clause of an implicant's negation: each present input negated, joined by
+// "|" in parentheses; "0" for an implicant without literals.
+std::string clauseText(const Implicant& m, const std::vector<std::string>& names) {
+    const int n = static_cast<int>(names.size());
+    std::string text;
+    for (int j = 0; j < n; ++j) {
+        const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
+        if ((m.present & bit) == 0) continue;
+        if (!text.empty()) text += '|';
+        if ((m.polarity & bit) != 0) text += '!';
+        text += names[static_cast<std::size_t>(j)];
+    }
+    return text.empty() ? "0" : "(" + text + ")";
+}
+
+// The primes alone on some row of the chart, ascending.
+std::vector<int> essentialPrimes(const std::vector<std::vector<int>>& chart, std::size_t primeCount) {
+    std::vector<char> alone(primeCount, 0);
+    for (const auto& covering : chart) {
+        if (covering.size() == 1) alone[static_cast<std::size_t>(covering.front())] = 1;
+    }
+    std::vector<int> essential;
+    for (std::size_t j = 0; j < primeCount; ++j) {
+        if (alone[j]) essential.push_back(static_cast<int>(j));
+    }
+    return essential;
+}
+
+MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params, Form form) {
+    MinFormResult result;
+    auto refuse = [&result](MinFormStatus status) {
+        result.status = status;
+        result.text.clear();
+        return result;
+    };
     // The inputs are the alphabet entries that are not the constants "0" and
-    // "1"; rows beyond the stored values count as 0 (vector_rows.h).
+    // "1" (vector_rows.h).
     const auto layout = rows_detail::readRows(vector);
     const int n = layout.inputCount();
-    // A vector holds 1,024 values at most; an implicant, 64 inputs.
+    // A vector holds kMaxVectorValues values at most; an implicant, 64 inputs.
     if (layout.rows > kMaxVectorValues || n > mindnf_detail::kMaxImplicantInputs) {
-        session.setError(ErrUnallowed);
-        return std::string();
+        return refuse(MinFormStatus::TooLarge);
+    }
+    // The disjunctive form reads only the stored rows (the rest are 0). The
+    // conjunctive form needs every row, since a missing row is a true row of
+    // the complement: the full table must fit the vector limit.
+    long long rowCount = layout.rows;
+    if (form == Form::Conjunctive) {
+        if (n >= 31 || (1LL << n) > kMaxVectorValues) return refuse(MinFormStatus::TooLarge);
+        rowCount = 1LL << n;
     }
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(n));
     for (int index : layout.inputs) names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
 
-    std::vector<std::uint64_t> minterms;
-    for (int row = 0; row < layout.rows; ++row) {
-        if (rows_detail::rowValue(vector, layout, row)) minterms.push_back(static_cast<std::uint64_t>(row));
+    const RowSets sets = readRowSets(vector, layout, rowCount, form);
+    MinFormSteps* steps = nullptr;
+    if (params.recordSteps) steps = &result.steps.emplace();
+
+    const std::vector<Implicant> primes =
+        mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr);
+    if (steps) steps->primes = primes;
+    if (primes.size() > kShortTaskPrimes && !params.allowLongTasks) {
+        return refuse(MinFormStatus::LongTaskRefused);
+    }
+    if (sets.onRows.empty()) {
+        result.text.assign(1, form == Form::Disjunctive ? '0' : '1');
+        return result;
     }
 
-    const std::vector<Implicant> primes = mindnf_detail::primeImplicants(minterms, n);
-    if (primes.size() > kShortTaskPrimes && !session.options.allowLongTasks) {
-        session.setError(ErrLongTask);
-        return std::string();
-    }
-    if (minterms.empty()) return "0";
-
-    // Column j of the cover problem: the true rows (by their place in
-    // `minterms`) that prime j covers.
+    // Column j of the cover problem: the on rows (by their place in
+    // `onRows`) that prime j covers.
     std::vector<std::vector<int>> columns(primes.size());
     for (std::size_t j = 0; j < primes.size(); ++j) {
-        for (std::size_t t = 0; t < minterms.size(); ++t) {
-            if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
+        for (std::size_t t = 0; t < sets.onRows.size(); ++t) {
+            if (primes[j].covers(sets.onRows[t])) columns[j].push_back(static_cast<int>(t));
         }
     }
-    const bool longTask = primes.size() > kShortTaskPrimes;
-    const auto cover = mindnf_detail::minimumCover(static_cast<int>(minterms.size()), columns,
-                                                   longTask ? &session.longTasks : nullptr);
-    if (cover.stopped) {
-        session.setError(ErrLongTask);
-        return std::string();
+    if (steps) {
+        steps->chartRows = sets.onRows;
+        steps->chart.assign(sets.onRows.size(), {});
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            for (int t : columns[j]) steps->chart[static_cast<std::size_t>(t)].push_back(static_cast<int>(j));
+        }
+        steps->essential = essentialPrimes(steps->chart, primes.size());
     }
-    if (!cover.coverable) {  // cannot happen: every true row lies in a prime implicant
-        session.setError(ErrUnallowed);
-        return std::string();
+    const bool longTask = primes.size() > kShortTaskPrimes;
+    const auto cover = mindnf_detail::minimumCover(static_cast<int>(sets.onRows.size()), columns,
+                                                   longTask ? &params.control : nullptr);
+    if (cover.stopped) return refuse(MinFormStatus::Stopped);
+    if (!cover.coverable) return refuse(MinFormStatus::NoCover);
+    if (steps) {
+        steps->chosen = cover.chosen;
+        steps->minimumTerms = static_cast<int>(cover.chosen.size());
     }
 
-    std::string text;
+    const char joiner = form == Form::Disjunctive ? '|' : '&';
     for (int j : cover.chosen) {
-        if (!text.empty()) text += '|';
-        text += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
+        const Implicant& prime = primes[static_cast<std::size_t>(j)];
+        if (!result.text.empty()) result.text += joiner;
+        result.text += form == Form::Disjunctive ? mindnf_detail::implicantText(prime, names) : clauseText(prime, names);
     }
-    return text.empty() ? "0" : text;
+    return result;
+}
+
+}  // namespace
+
+MinFormResult minDnf(const Tfuncvector& vector, const MinFormParams& params) {
+    return minimalForm(vector, params, Form::Disjunctive);
+}
+
+MinFormResult minCnf(const Tfuncvector& vector, const MinFormParams& params) {
+    return minimalForm(vector, params, Form::Conjunctive);
 }
 
 }  // namespace qv

@@ -1,16 +1,67 @@
-// A minimal disjunctive normal form: the fewest prime implicants that cover the
-// function, ties broken towards the largest selection number.
+// Minimal normal forms of a truth vector: the minimal DNF (the fewest prime
+// implicants that cover every true row, ties broken towards the largest
+// selection number) and the minimal CNF (the same search on the complemented
+// vector, each chosen implicant written as the clause of its negation).
+// Don't-care rows (kDontCare) may be covered or not: they join the gluing but
+// need no cover. Both forms share one search; these functions read only their
+// arguments and change nothing else.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "workspace/session.h"
+#include "analyses/mindnf_primes.h"
+#include "workspace/long_task.h"
+#include "workspace/types.h"
 
 namespace qv {
 
-// The minimal form as formula text. With more than 12 prime implicants and long
-// tasks not allowed, or when the search is cancelled or runs out of time, sets
-// error 6 on the session and returns the empty string.
-std::string mindnfText(const Tfuncvector& vector, Session& session);
+enum class MinFormStatus {
+    Ok,
+    TooLarge,         // more rows or inputs than a minimal form is computed for
+    LongTaskRefused,  // more than kShortTaskPrimes primes and long tasks not allowed
+    Stopped,          // the long-task control cancelled the search or its deadline passed
+    NoCover,          // some true row lies in no prime (cannot happen; reported, not hidden)
+};
+
+// Above this many prime implicants the search runs only with long tasks allowed.
+inline constexpr std::size_t kShortTaskPrimes = 12;
+
+inline const LongTaskControl kNoLongTaskControl{};
+
+struct MinFormParams {
+    bool allowLongTasks = false;
+    // Polled to stop, and told the progress, only by searches past kShortTaskPrimes.
+    const LongTaskControl& control = kNoLongTaskControl;
+    bool recordSteps = false;  // fill MinFormResult::steps
+};
+
+// The search's own data, for showing how a form was found. Row numbers are
+// those of the searched vector (the complemented one for the CNF).
+struct MinFormSteps {
+    std::vector<mindnf_detail::GluingStage> stages;
+    std::vector<mindnf_detail::Implicant> primes;  // numbered from 0 in this order
+    std::vector<std::uint64_t> chartRows;          // the true rows, ascending
+    std::vector<std::vector<int>> chart;           // chart[t]: primes covering chartRows[t], ascending
+    std::vector<int> essential;                    // primes alone on some chart row, ascending
+    std::vector<int> chosen;                       // primes of the form, ascending
+    int minimumTerms = 0;                          // K, the number of chosen primes
+};
+
+struct MinFormResult {
+    std::string text;  // empty unless status is Ok
+    MinFormStatus status = MinFormStatus::Ok;
+    std::optional<MinFormSteps> steps;  // only when params.recordSteps
+};
+
+// The minimal DNF as formula text: terms joined by "|", "0" without true rows.
+MinFormResult minDnf(const Tfuncvector& vector, const MinFormParams& params);
+
+// The minimal CNF as formula text: parenthesised clauses joined by "&", "1"
+// without false rows, "0" for a function that is 0 on every specified row.
+MinFormResult minCnf(const Tfuncvector& vector, const MinFormParams& params);
 
 }  // namespace qv

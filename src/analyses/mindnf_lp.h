@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "workspace/session.h"
+#include "workspace/long_task.h"
 
 namespace qv::mindnf_detail {
 

@@ -29,7 +29,8 @@ Implicant literals(const Implicant& m) { return {m.present, m.polarity & m.prese
 
 }  // namespace
 
-std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs) {
+std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
+                                       std::vector<GluingStage>* stages) {
     const std::uint64_t all =
         inputs >= 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << inputs) - 1);
     std::vector<Implicant> current;
@@ -85,6 +86,7 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
         for (int i = 0; i < size; ++i) {
             if (!used[static_cast<std::size_t>(i)]) primes.push_back(current[static_cast<std::size_t>(i)]);
         }
+        if (stages) stages->push_back({current, used});
         current.swap(next);
     }
     return primes;

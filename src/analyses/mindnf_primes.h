@@ -31,7 +31,15 @@ struct Implicant {
 // current list are glued in list order, a before b, the glued implicant being a
 // with the differing input made absent; it joins the next list unless an equal
 // one is already there.
-std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs);
+//
+// When `stages` is given, it receives every stage's list with the implicants
+// that were glued marked (a stage without any glued one is the last).
+struct GluingStage {
+    std::vector<Implicant> implicants;
+    std::vector<char> glued;  // 1 where the implicant was glued with another
+};
+std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
+                                       std::vector<GluingStage>* stages = nullptr);
 
 // The literals of an implicant over the inputs `names` (alphabet order, the
 // first name owning the highest bit), joined by "&": "!" before a negated

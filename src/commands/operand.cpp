@@ -11,6 +11,7 @@
 #include "analyses/poly.h"
 #include "commands/checks.h"
 #include "commands/expand.h"
+#include "commands/min_form_error.h"
 #include "engine/engine.h"
 #include "engine/scan.h"
 
@@ -183,7 +184,7 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     const Keyword word = keyword->id;
     if (word == Keyword::Sdnf) replacement = sdnfText(inner.vector);
     else if (word == Keyword::Scnf) replacement = scnfText(inner.vector);
-    else if (word == Keyword::Mindnf) replacement = mindnfText(inner.vector, session);
+    else if (word == Keyword::Mindnf) replacement = minFormText(minDnf(inner.vector, minFormParams(session)), session);
     else replacement = polyText(inner.vector);
     if (session.failed()) return false;
 

@@ -3,14 +3,12 @@
 // command changes lives here, so independent sessions never meet.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "workspace/long_task.h"
 #include "workspace/types.h"
 
 namespace qv {
@@ -34,20 +32,6 @@ std::string errorMessage(std::uint8_t code, const std::string& param);
 struct Options {
     bool redStrings = true;       // echo every command in red
     bool allowLongTasks = false;  // let the minimal form search past 12 prime implicants
-};
-
-// Control of searches that may run long: a cancel flag that another thread or an
-// event handler may raise, an optional deadline, and a progress report in [0, 1].
-struct LongTaskControl {
-    const std::atomic<bool>* cancel = nullptr;
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-    std::function<void(double)> progress;
-
-    bool stopRequested() const {
-        return (cancel && cancel->load(std::memory_order_relaxed)) ||
-               (deadline != std::chrono::steady_clock::time_point::max() &&
-                std::chrono::steady_clock::now() >= deadline);
-    }
 };
 
 class Session {

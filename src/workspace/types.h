@@ -72,6 +72,11 @@ struct Tfunction {
     const Tnode& root() const { return tree->nodes.front(); }
 };
 
+// The value of a row whose value is unspecified (a don't-care row); the other
+// rows hold 0 or 1. `Tfuncvector::value` reads such a row as 1, so code that
+// must tell the three states apart reads `values` itself.
+inline constexpr std::uint8_t kDontCare = 2;
+
 // A function given by its truth vector: values[0..top], top = 2^n - 1.
 // Row k gives input i (alphabet index 2..) the bit (alphabet.top() - i) of k.
 struct Tfuncvector {

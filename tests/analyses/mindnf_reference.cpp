@@ -136,7 +136,23 @@ std::string implicantText(const Timplicant& m, const Talphabet& alphabet) {
     return text;
 }
 
-ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks) {
+namespace {
+
+// The clause of an implicant's negation: "(a|!b)" for !a&b, "0" for no literals.
+std::string clauseText(const Timplicant& m, const Talphabet& alphabet) {
+    std::string text;
+    for (int i = 2; i <= alphabet.top(); ++i) {
+        if (!m.present[static_cast<std::size_t>(i)]) continue;
+        if (!text.empty()) text += "|";
+        if (m.polarity[static_cast<std::size_t>(i)]) text += "!";
+        text += alphabet.names[static_cast<std::size_t>(i)];
+    }
+    return text.empty() ? "0" : "(" + text + ")";
+}
+
+enum class Written { Terms, Clauses };
+
+ExhaustiveResult exhaustive(const Tfuncvector& vector, bool allowLongTasks, Written written) {
     ExhaustiveResult result;
     const auto list = primes(vector);
     for (const auto& m : list) result.primeTexts.push_back(implicantText(m, vector.alphabet));
@@ -147,9 +163,11 @@ ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks
     }
     const int top = vector.alphabet.top();
     // Up to 64 rows: one bit per row.
-    std::uint64_t given = 0;
+    std::uint64_t ones = 0;
+    std::uint64_t zeros = 0;
     for (std::size_t k = 0; k < vector.values.size(); ++k) {
-        if (vector.values[k]) given |= std::uint64_t{1} << k;
+        if (vector.values[k] == 1) ones |= std::uint64_t{1} << k;
+        if (vector.values[k] == 0) zeros |= std::uint64_t{1} << k;
     }
     std::vector<std::uint64_t> rowsOf(list.size(), 0);
     for (std::size_t j = 0; j < list.size(); ++j) {
@@ -163,17 +181,37 @@ ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks
     for (std::uint64_t s = 0; s < selections; ++s) {
         if (s > 0) candidate[s] = candidate[s & (s - 1)] | rowsOf[static_cast<std::size_t>(std::countr_zero(s))];
         const int selected = std::popcount(s);
-        if (candidate[s] != given || selected > best) continue;
+        if ((candidate[s] & ones) != ones || (candidate[s] & zeros) != 0 || selected > best) continue;
         best = selected;
         std::string text;
         for (int m = 0; m < p; ++m) {
             if (((s >> m) & 1u) == 0) continue;
-            if (!text.empty()) text += "|";
-            text += result.primeTexts[static_cast<std::size_t>(m)];
+            const auto& prime = list[static_cast<std::size_t>(m)];
+            if (!text.empty()) text += written == Written::Terms ? "|" : "&";
+            text += written == Written::Terms ? implicantText(prime, vector.alphabet) : clauseText(prime, vector.alphabet);
         }
-        result.text = s == 0 ? "0" : text;
+        result.text = s != 0 ? text : written == Written::Terms ? "0" : "1";
     }
     return result;
+}
+
+}  // namespace
+
+ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks) {
+    return exhaustive(vector, allowLongTasks, Written::Terms);
+}
+
+Tfuncvector complemented(const Tfuncvector& vector) {
+    Tfuncvector result = vector;
+    for (auto& value : result.values) {
+        if (value == 0) value = 1;
+        else if (value == 1) value = 0;
+    }
+    return result;
+}
+
+ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector, bool allowLongTasks) {
+    return exhaustive(complemented(vector), allowLongTasks, Written::Clauses);
 }
 
 int smallCoverMinimum(int rows, const std::vector<Rows256>& columns) {

@@ -5,7 +5,10 @@
 // every selection number s from 0 to 2^p - 1, keeping the last smallest
 // selection that reproduces the vector. Candidates are evaluated directly on
 // the rows (the disjunction of the selected implicants) instead of through a
-// formula.
+// formula. A row holding kDontCare may come out either way: a selection
+// reproduces the vector when it holds on every 1 row and on no 0 row.
+// exhaustiveMinCnf runs the same search on the complemented vector (0 and 1
+// swapped, don't-care kept) and writes the clauses of the negations.
 //
 // smallCoverMinimum / smallCoverLargest are an independent, deliberately
 // simple exact cover search for functions too big for the exhaustive one.
@@ -24,8 +27,9 @@ struct Timplicant {
     std::vector<int> present;
 };
 
-// The prime implicants in the order the gluing stages give them. The vector
-// must have no constant entries and 2^n values.
+// The prime implicants in the order the gluing stages give them, gluing the 1
+// rows and the don't-care rows. The vector must have no constant entries and
+// 2^n values.
 std::vector<Timplicant> primes(const Tfuncvector& vector);
 
 // The text of one implicant: literals in alphabet order, "1" for none.
@@ -40,6 +44,10 @@ struct ExhaustiveResult {
 // The whole method. Refuses (like error 6) above 12 primes unless allowed.
 // Runs 2^p selections: keep p small.
 ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks);
+ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector, bool allowLongTasks);
+
+// 0 and 1 swapped, kDontCare kept.
+Tfuncvector complemented(const Tfuncvector& vector);
 
 // Rows of the function covered by each column (bit t = t-th true row), at most
 // 256 true rows.

@@ -15,6 +15,7 @@
 #include "analyses/mindnf_cover.h"
 #include "analyses/mindnf_primes.h"
 #include "analyses/mindnf_reference.h"
+#include "commands/min_form_error.h"
 #include "support/values.h"
 
 namespace qv {
@@ -41,12 +42,12 @@ struct Outcome {
     int error = 0;
 };
 
-Outcome minimise(const Tfuncvector& v, bool allowLongTasks) {
-    Session session;
-    session.options.allowLongTasks = allowLongTasks;
+// The text and the error a command would report for the minimal form.
+Outcome minimise(const Tfuncvector& v, bool allowLongTasks, const LongTaskControl& control = kNoLongTaskControl) {
+    const auto result = minDnf(v, MinFormParams{allowLongTasks, control});
     Outcome o;
-    o.text = mindnfText(v, session);
-    o.error = session.errorCode;
+    o.text = result.text;
+    o.error = minFormError(result.status);
     return o;
 }
 
@@ -366,30 +367,30 @@ TEST(MinDnf, CancelledOrTimedOutSearchEndsInErrorSix) {
     ASSERT_GT(primeTexts(v).size(), 12u);
 
     std::atomic<bool> cancel{true};
-    Session cancelled;
-    cancelled.options.allowLongTasks = true;
-    cancelled.longTasks.cancel = &cancel;
-    EXPECT_EQ(mindnfText(v, cancelled), "");
-    EXPECT_EQ(cancelled.errorCode, ErrLongTask);
+    LongTaskControl cancelControl;
+    cancelControl.cancel = &cancel;
+    const auto cancelled = minimise(v, true, cancelControl);
+    EXPECT_EQ(cancelled.text, "");
+    EXPECT_EQ(cancelled.error, ErrLongTask);
 
-    Session late;
-    late.options.allowLongTasks = true;
-    late.longTasks.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    EXPECT_EQ(mindnfText(v, late), "");
-    EXPECT_EQ(late.errorCode, ErrLongTask);
+    LongTaskControl lateControl;
+    lateControl.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const auto late = minimise(v, true, lateControl);
+    EXPECT_EQ(late.text, "");
+    EXPECT_EQ(late.error, ErrLongTask);
 
     // A cancel raised while the search runs, from a progress report: at the
     // start, and once the smallest size is known and the columns are decided.
     for (const double when : {0.0, 0.6}) {
         std::atomic<bool> raised{false};
-        Session midway;
-        midway.options.allowLongTasks = true;
-        midway.longTasks.cancel = &raised;
-        midway.longTasks.progress = [&](double x) {
+        LongTaskControl midwayControl;
+        midwayControl.cancel = &raised;
+        midwayControl.progress = [&](double x) {
             if (x >= when) raised = true;
         };
-        EXPECT_EQ(mindnfText(v, midway), "") << when;
-        EXPECT_EQ(midway.errorCode, ErrLongTask) << when;
+        const auto midway = minimise(v, true, midwayControl);
+        EXPECT_EQ(midway.text, "") << when;
+        EXPECT_EQ(midway.error, ErrLongTask) << when;
     }
 }
 
@@ -397,12 +398,11 @@ TEST(MinDnf, ProgressRisesToOneOnASearchThatEnds) {
     std::mt19937_64 rng(4);
     const auto v = randomVector(8, 0.5, rng);
     std::vector<double> reports;
-    Session session;
-    session.options.allowLongTasks = true;
-    session.longTasks.progress = [&](double x) { reports.push_back(x); };
-    const auto text = mindnfText(v, session);
-    EXPECT_EQ(session.errorCode, 0);
-    EXPECT_TRUE(reproduces(text, v));
+    LongTaskControl control;
+    control.progress = [&](double x) { reports.push_back(x); };
+    const auto o = minimise(v, true, control);
+    EXPECT_EQ(o.error, 0);
+    EXPECT_TRUE(reproduces(o.text, v));
     ASSERT_FALSE(reports.empty());
     EXPECT_DOUBLE_EQ(reports.back(), 1.0);
     for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -417,10 +417,11 @@ TEST(MinDnf, ProgressRisesToOneOnASearchThatEnds) {
 TEST(MinDnf, ShortTasksIgnoreTheLongTaskControl) {
     // Within the limit of 12 primes the search is short and is never stopped.
     std::atomic<bool> cancel{true};
-    Session session;
-    session.longTasks.cancel = &cancel;
-    EXPECT_EQ(mindnfText(makeVector({"a", "b", "c"}, "11100111"), session), "!a&!c|!b&c|a&b");
-    EXPECT_EQ(session.errorCode, 0);
+    LongTaskControl control;
+    control.cancel = &cancel;
+    const auto o = minimise(makeVector({"a", "b", "c"}, "11100111"), false, control);
+    EXPECT_EQ(o.text, "!a&!c|!b&c|a&b");
+    EXPECT_EQ(o.error, 0);
 }
 
 // ---------------------------------------------------------------------------

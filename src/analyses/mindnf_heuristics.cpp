@@ -1,0 +1,183 @@
+// Upper bounds of a search node: greedy covers costed by reduced costs or by
+// the relaxation's values, improved by exchanges. Every cover returned covers
+// all rows of the node that matter using only its allowed columns.
+
+#include "analyses/mindnf_solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <queue>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace qv::mindnf_detail {
+
+// A cover of the node's rows by its allowed columns, the column with the most
+// new rows per unit of cost first; then columns that became redundant go, the
+// most costly first.
+std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>& cost) const {
+    std::vector<Word> open = node.rows;
+    using Entry = std::tuple<double, int, int>;  // (new rows per cost, new rows, column)
+    std::priority_queue<Entry> heap;
+    auto newRows = [&](int j) {
+        const Word* cb = columnBits(j);
+        int count = 0;
+        for (int w = 0; w < rowWords_; ++w) count += std::popcount(cb[w] & open[static_cast<std::size_t>(w)]);
+        return count;
+    };
+    forEachBit(node.columns.data(), columnWords_, [&](int j) {
+        const int count = newRows(j);
+        if (count > 0) heap.emplace(count / cost[static_cast<std::size_t>(j)], count, j);
+    });
+    std::vector<int> cover;
+    while (!isEmpty(open.data(), rowWords_) && !heap.empty()) {
+        const auto [score, count, j] = heap.top();
+        heap.pop();
+        const int now = newRows(j);
+        if (now == 0) continue;
+        if (now < count) {
+            heap.emplace(now / cost[static_cast<std::size_t>(j)], now, j);
+            continue;
+        }
+        cover.push_back(j);
+        const Word* cb = columnBits(j);
+        for (int w = 0; w < rowWords_; ++w) open[static_cast<std::size_t>(w)] &= ~cb[w];
+    }
+    if (!isEmpty(open.data(), rowWords_)) return {};  // cannot happen after reduce(): every row has a column
+
+    // Drop redundant columns, the most costly first.
+    std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
+    for (int j : cover) {
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
+    }
+    std::vector<int> order = cover;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return cost[static_cast<std::size_t>(a)] > cost[static_cast<std::size_t>(b)];
+    });
+    std::vector<char> dropped(static_cast<std::size_t>(columnCount_), 0);
+    for (int j : order) {
+        bool needed = false;
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+            if (testBit(node.rows.data(), r) && times[static_cast<std::size_t>(r)] < 2) {
+                needed = true;
+                break;
+            }
+        }
+        if (needed) continue;
+        dropped[static_cast<std::size_t>(j)] = 1;
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) --times[static_cast<std::size_t>(r)];
+    }
+    std::vector<int> kept;
+    for (int j : cover) {
+        if (!dropped[static_cast<std::size_t>(j)]) kept.push_back(j);
+    }
+    return kept;
+}
+
+// Improves a cover of the node's rows by exchanges: two columns give way to
+// one allowed column that covers every row only they covered; columns that
+// become redundant go.
+void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
+    const Word* rows = node.rows.data();
+    std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
+    std::vector<char> in(static_cast<std::size_t>(columnCount_), 0);
+    for (int j : cover) {
+        in[static_cast<std::size_t>(j)] = 1;
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
+    }
+    auto active = [&](int r) { return testBit(rows, r); };
+    auto drop = [&](int j) {
+        in[static_cast<std::size_t>(j)] = 0;
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) --times[static_cast<std::size_t>(r)];
+    };
+    std::vector<int> near;
+    for (bool improved = true; improved;) {
+        improved = false;
+        for (int w = 0; w < columnWords_ && !improved; ++w) {
+            for (Word x = node.columns[static_cast<std::size_t>(w)]; x != 0 && !improved; x &= x - 1) {
+                const int c = w * 64 + std::countr_zero(x);
+                if (in[static_cast<std::size_t>(c)]) continue;
+                const Word* cb = columnBits(c);
+                // Cover columns whose own rows c covers.
+                near.clear();
+                for (int r : columnRows_[static_cast<std::size_t>(c)]) {
+                    if (!active(r)) continue;
+                    for (int a : rowColumns_[static_cast<std::size_t>(r)]) {
+                        if (!in[static_cast<std::size_t>(a)] || std::find(near.begin(), near.end(), a) != near.end()) continue;
+                        bool inside = true;
+                        for (int r2 : columnRows_[static_cast<std::size_t>(a)]) {
+                            if (active(r2) && times[static_cast<std::size_t>(r2)] == 1 && !testBit(cb, r2)) {
+                                inside = false;
+                                break;
+                            }
+                        }
+                        if (inside) near.push_back(a);
+                    }
+                }
+                for (std::size_t i = 0; i < near.size() && !improved; ++i) {
+                    for (std::size_t k = i + 1; k < near.size() && !improved; ++k) {
+                        const int a = near[i];
+                        const int b = near[k];
+                        const Word* bb = columnBits(b);
+                        bool fits = true;
+                        for (int r2 : columnRows_[static_cast<std::size_t>(a)]) {
+                            if (active(r2) && times[static_cast<std::size_t>(r2)] == 2 && testBit(bb, r2) && !testBit(cb, r2)) {
+                                fits = false;
+                                break;
+                            }
+                        }
+                        if (!fits) continue;
+                        drop(a);
+                        drop(b);
+                        in[static_cast<std::size_t>(c)] = 1;
+                        for (int r : columnRows_[static_cast<std::size_t>(c)]) ++times[static_cast<std::size_t>(r)];
+                        improved = true;
+                    }
+                }
+            }
+        }
+        if (!improved) break;
+        // Columns left without a row of their own go.
+        for (int j = 0; j < columnCount_; ++j) {
+            if (!in[static_cast<std::size_t>(j)]) continue;
+            bool own = false;
+            for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+                if (active(r) && times[static_cast<std::size_t>(r)] == 1) {
+                    own = true;
+                    break;
+                }
+            }
+            if (!own) drop(j);
+        }
+    }
+    cover.clear();
+    for (int j = 0; j < columnCount_; ++j) {
+        if (in[static_cast<std::size_t>(j)]) cover.push_back(j);
+    }
+}
+
+// The better of two greedy covers, one costed by reduced costs, one by the
+// values of the relaxation where they are at hand; then improved.
+std::vector<int> CoverSolver::heuristic(const Node& node, const std::vector<double>& reducedCosts) const {
+    std::vector<double> cost(static_cast<std::size_t>(columnCount_), 1.0);
+    forEachBit(node.columns.data(), columnWords_, [&](int j) {
+        cost[static_cast<std::size_t>(j)] = std::max(reducedCosts[static_cast<std::size_t>(j)], 0.0) + 0.05;
+    });
+    std::vector<int> best = greedy(node, cost);
+    if (lpHaveValues_) {
+        const Scope& scope = scopes_.back();
+        forEachBit(node.columns.data(), columnWords_, [&](int j) {
+            const int c = scope.localColumn[static_cast<std::size_t>(j)];
+            const double x = c >= 0 ? lpValues_[static_cast<std::size_t>(c)] : 0.0;
+            cost[static_cast<std::size_t>(j)] = 1.05 - std::clamp(x, 0.0, 1.0);
+        });
+        std::vector<int> other = greedy(node, cost);
+        if (!other.empty() && (best.empty() || other.size() < best.size())) best = std::move(other);
+    }
+    if (!best.empty()) improve(node, best);
+    return best;
+}
+
+}  // namespace qv::mindnf_detail

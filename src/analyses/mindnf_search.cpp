@@ -1,0 +1,137 @@
+// The search of one node: reduce, bound, fix by reduced costs, try a heuristic
+// cover, then branch. It answers only whether a cover within the target exists
+// under the node's decisions; best_ holds the last cover found.
+
+#include "analyses/mindnf_solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace qv::mindnf_detail {
+
+// Records a cover within the target. True when the search should end.
+bool CoverSolver::accept(std::vector<int> cover) {
+    std::sort(cover.begin(), cover.end());
+    best_ = std::move(cover);
+    found_ = true;
+    if (firstOnly_) return true;
+    target_ = static_cast<int>(best_.size()) - 1;
+    return false;
+}
+
+// True when the search should end (a cover found in first-only mode, or stop).
+bool CoverSolver::search(Node& node, bool root) {
+    ++nodes_;
+    if (pollStop()) return true;
+
+    ScopeGuard guard(*this);
+    std::vector<double> reducedCosts(static_cast<std::size_t>(columnCount_), 0.0);
+    double lower = 0.0;
+    for (;;) {
+        if (!reduce(node)) return false;
+        if (isEmpty(node.rows.data(), rowWords_)) return accept(node.chosen);
+        const int slack = target_ - static_cast<int>(node.chosen.size());
+        if (slack <= 0) return false;
+        if (!guard.pushed) {
+            const std::size_t size = static_cast<std::size_t>(popcount(node.rows.data(), rowWords_)) *
+                                     static_cast<std::size_t>(popcount(node.columns.data(), columnWords_));
+            if (scopes_.empty() || 2 * size < scopes_.back().size) {
+                pushScope(node.rows.data(), node.columns.data());
+                guard.pushed = true;
+            }
+        }
+        lower = bound(node, slack, root, reducedCosts);
+        if (lower > slack + kEps) return false;
+
+        // Reduced-cost fixing: a column whose reduced cost lifts the bound past
+        // the slack is in no cover within it; one whose absence would is in all.
+        bool fixed = false;
+        std::vector<int> takeNow;
+        forEachBit(node.columns.data(), columnWords_, [&](int j) {
+            const double c = reducedCosts[static_cast<std::size_t>(j)];
+            if (c >= 0 && lower + c > slack + kEps) {
+                clearBit(node.columns.data(), j);
+                fixed = true;
+            } else if (c < 0 && lower - c > slack + kEps) {
+                takeNow.push_back(j);
+            }
+        });
+        for (int j : takeNow) {
+            take(node, j);
+            fixed = true;
+        }
+        if (fixed) continue;
+
+        std::vector<int> cover = heuristic(node, reducedCosts);
+        if (!cover.empty() && static_cast<int>(cover.size()) <= slack) {
+            cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
+            if (accept(std::move(cover))) return true;
+            continue;  // the target dropped: bound again
+        }
+        break;
+    }
+
+    // Binary branching on the most fractional column of the relaxation.
+    if (lpHaveValues_) {
+        const Scope& scope = scopes_.back();
+        int pick = -1;
+        double most = 1e-6;
+        forEachBit(node.columns.data(), columnWords_, [&](int j) {
+            const int c = scope.localColumn[static_cast<std::size_t>(j)];
+            if (c < 0) return;
+            const double x = lpValues_[static_cast<std::size_t>(c)];
+            const double fraction = std::min(x, 1.0 - x);
+            if (fraction > most) {
+                most = fraction;
+                pick = j;
+            }
+        });
+        if (pick >= 0) {
+            Node with = node;
+            take(with, pick);
+            if (search(with, false)) return true;
+            clearBit(node.columns.data(), pick);
+            return search(node, false);
+        }
+    }
+
+    // Otherwise on the row with the fewest allowed columns: one child per
+    // column, each excluding the columns its older siblings took.
+    int branchRow = -1;
+    int fewest = std::numeric_limits<int>::max();
+    double weight = -1.0;
+    forEachBit(node.rows.data(), rowWords_, [&](int r) {
+        const Word* rb = rowBits(r);
+        int count = 0;
+        for (int v = 0; v < columnWords_; ++v) count += std::popcount(rb[v] & node.columns[static_cast<std::size_t>(v)]);
+        const double ur = node.multipliers[static_cast<std::size_t>(r)];
+        if (count < fewest || (count == fewest && ur > weight)) {
+            fewest = count;
+            weight = ur;
+            branchRow = r;
+        }
+    });
+    std::vector<int> options;
+    for (int j : rowColumns_[static_cast<std::size_t>(branchRow)]) {
+        if (testBit(node.columns.data(), j)) options.push_back(j);
+    }
+    std::stable_sort(options.begin(), options.end(), [&](int a, int b) {
+        return reducedCosts[static_cast<std::size_t>(a)] < reducedCosts[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        const int j = options[k];
+        const int slack = target_ - static_cast<int>(node.chosen.size());
+        if (lower + std::max(reducedCosts[static_cast<std::size_t>(j)], 0.0) > slack + kEps) continue;
+        Node child = node;
+        for (std::size_t e = 0; e < k; ++e) clearBit(child.columns.data(), options[e]);
+        take(child, j);
+        if (search(child, false)) return true;
+    }
+    return false;
+}
+
+}  // namespace qv::mindnf_detail

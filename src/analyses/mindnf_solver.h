@@ -1,0 +1,149 @@
+// The branch and bound behind minimumCover() (mindnf_cover.h), shared by the
+// files that hold its parts: mindnf_reduce.cpp (reductions), mindnf_bounds.cpp
+// (linear relaxation and Lagrangian bounds), mindnf_heuristics.cpp (greedy
+// covers and exchanges), mindnf_search.cpp (the search of one node) and
+// mindnf_cover.cpp (the outer loop that proves K and picks the tie-break).
+//
+// The search is a branch and bound over the residual problem of a node (the
+// rows not yet covered, the columns still allowed, the columns taken):
+//  - reductions that keep the answer to "is there a cover of at most R more
+//    columns": a row with one column left takes it; a column whose remaining
+//    rows lie inside another column's goes; a row whose columns include all
+//    columns of another row goes (covering the other covers it);
+//  - a lower bound from the linear relaxation (a dual simplex kept warm from
+//    node to node), turned into a Lagrangian bound at its duals, so that
+//    rounding in the simplex can weaken the bound but never make it wrong;
+//    subgradient steps stand in where the relaxation's tableau would be too
+//    big; reduced costs fix columns in or out;
+//  - greedy covers (costs from the relaxation) improved by exchanges, as the
+//    upper bound;
+//  - binary branching on the most fractional column of the relaxation, taken
+//    first (on a row with the fewest columns when there is no relaxation).
+// The relaxation of a node is built over the node's own problem when that is
+// less than half of the enclosing one, and kept for its subtree: back at the
+// parent, the parent's relaxation is still at its optimum.
+//
+// First the smallest size K is proved. Then the columns are decided from the
+// highest index down: a column of the current witness (a K-cover agreeing with
+// every decision) is taken; any other one is taken only when a search finds a
+// K-cover that takes it, and that cover becomes the witness.
+//
+// A search only ever answers whether a cover within the target exists under
+// the decisions made so far; which cover wins is settled by the decisions. So
+// every reduction that keeps that answer may be used inside a search, column
+// dominance in either direction included.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "analyses/mindnf_bitset.h"
+#include "analyses/mindnf_cover.h"
+#include "analyses/mindnf_lp.h"
+#include "workspace/long_task.h"
+
+namespace qv::mindnf_detail {
+
+// Slack for comparisons of bounds computed in floating point.
+inline constexpr double kEps = 1e-6;
+
+class CoverSolver {
+public:
+    CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
+                std::size_t maxTableau);
+    CoverResult run();
+
+private:
+    struct Node {
+        std::vector<Word> open;  // rows not covered by the chosen columns
+        std::vector<Word> rows;  // open rows that still matter (not implied by another)
+        std::vector<Word> columns;  // columns still allowed
+        std::vector<int> chosen;    // columns taken, in the order taken
+        std::vector<double> multipliers;  // Lagrange multiplier per row
+    };
+
+    // A linear relaxation over some rows and columns (local indexes).
+    struct Scope {
+        std::unique_ptr<CoverLp> lp;  // null when the tableau would be too big
+        std::vector<int> localRow;       // global row -> local, or -1
+        std::vector<int> localColumn;    // global column -> local, or -1
+        std::vector<int> globalColumns;  // local column -> global
+        int rows = 0;
+        std::size_t size = 0;         // rows x columns
+    };
+
+    // Pops the scope it pushed, however the search of its node ends.
+    class ScopeGuard {
+    public:
+        explicit ScopeGuard(CoverSolver& s) : s_(s) {}
+        ScopeGuard(const ScopeGuard&) = delete;
+        ScopeGuard& operator=(const ScopeGuard&) = delete;
+        ~ScopeGuard() {
+            if (pushed) s_.popScope();
+        }
+        bool pushed = false;
+
+    private:
+        CoverSolver& s_;
+    };
+
+    const Word* columnBits(int j) const { return &columnBitsStore_[static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords_)]; }
+    const Word* rowBits(int r) const { return &rowBitsStore_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords_)]; }
+    std::vector<Word> allRows() const;
+    std::vector<Word> columnsBelow(int end) const;
+
+    // mindnf_reduce.cpp
+
+    void take(Node& node, int j) const;
+    bool reduce(Node& node);
+    // mindnf_bounds.cpp
+    void pushScope(const Word* rows, const Word* cols);
+    void popScope();
+    double bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts);
+    double lagrange(Node& node, const Word* rowSet, int slack, int maxIter, std::vector<double>& reducedCosts);
+    // mindnf_heuristics.cpp
+    std::vector<int> greedy(const Node& node, const std::vector<double>& cost) const;
+    void improve(const Node& node, std::vector<int>& cover) const;
+    std::vector<int> heuristic(const Node& node, const std::vector<double>& reducedCosts) const;
+    // mindnf_search.cpp
+    bool search(Node& node, bool root);
+    bool accept(std::vector<int> cover);
+    // mindnf_cover.cpp
+    bool pollStop();
+    void report(double fraction) const;
+
+    int rowCount_ = 0;
+    int columnCount_ = 0;
+    int rowWords_ = 0;     // words of a row set
+    int columnWords_ = 0;  // words of a column set
+    std::vector<std::vector<int>> columnRows_;
+    std::vector<std::vector<int>> rowColumns_;
+    std::vector<Word> columnBitsStore_;
+    std::vector<Word> rowBitsStore_;
+    const LongTaskControl* control_ = nullptr;
+    std::size_t maxTableau_ = 0;
+
+    // search state
+    int target_ = 0;          // a cover is wanted with at most this many columns
+    bool firstOnly_ = false;  // stop at the first cover found
+    std::vector<int> best_;
+    bool found_ = false;
+    bool stopped_ = false;
+    long long nodes_ = 0;
+
+    // the relaxations, innermost last, and the last solve's values
+    std::vector<Scope> scopes_;
+    std::vector<char> lpLower_, lpUpper_;
+    std::vector<double> lpDuals_;
+    std::vector<double> lpValues_;  // by local column of the innermost scope
+    bool lpHaveValues_ = false;
+
+    // scratch of lagrange()
+    std::vector<std::size_t> activeRows_, activeColumns_;
+    std::vector<std::size_t> columnStart_;  // active column -> first of its entries in entryRows_
+    std::vector<std::size_t> entryRows_;    // the rows of each active column, one after another
+    std::vector<double> subgradient_, bestMultipliers_, reducedCostNow_;
+};
+
+}  // namespace qv::mindnf_detail
