@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("Quorvel");
     QApplication::setApplicationName("Quorvel");
     QApplication::setApplicationVersion("1.0.0");
 
