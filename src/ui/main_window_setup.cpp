@@ -178,9 +178,13 @@ QPlainTextEdit* TForm1::expressionList() const { return RichEdit3; }
 
 void TForm1::restoreSettings() {
     QSettings settings;
-    redstrings1->setChecked(settings.value(kRedStringsKey, true).toBool());
-    allowlongtasks1->setChecked(settings.value(kLongTasksKey, false).toBool());
-    showsteps1->setChecked(settings.value(kShowStepsKey, false).toBool());
+    // All read before any is set: each change writes every option back.
+    const bool red = settings.value(kRedStringsKey, true).toBool();
+    const bool longTasks = settings.value(kLongTasksKey, false).toBool();
+    const bool steps = settings.value(kShowStepsKey, false).toBool();
+    redstrings1->setChecked(red);
+    allowlongtasks1->setChecked(longTasks);
+    showsteps1->setChecked(steps);
     session_.options = options_;
     lastFolder_ = settings.value(kFolderKey).toString();
     const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
