@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -77,6 +78,13 @@ std::string shortenTables(const std::string& html, int limit, const QString& pag
     return out;
 }
 
+bool startsParagraph(const std::string& html) {
+    const std::size_t first = html.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || html.size() < first + 3) return false;
+    const char c = html[first + 2];
+    return html[first] == '<' && (html[first + 1] == 'P' || html[first + 1] == 'p') && (c == '>' || c == ' ');
+}
+
 }  // namespace
 
 PageView::PageView(QTextBrowser* view, QString workDir) : view_(view), workDir_(std::move(workDir)) {}
@@ -127,6 +135,9 @@ void PageView::insert(const std::string& bytes, const QString& pagePath) {
     if (bytes.empty()) return;
     QTextCursor end(view_->document());
     end.movePosition(QTextCursor::End);
+    // Inserted HTML continues the last line; a paragraph starts a line of its
+    // own, as it does when the page is read whole.
+    if (!end.block().text().isEmpty() && startsParagraph(bytes)) end.insertBlock();
     end.insertHtml(viewHtml(bytes, pagePath));
     shown_ += bytes.size();
     trackPictures(bytes);

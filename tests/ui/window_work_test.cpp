@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <random>
 
@@ -243,6 +246,12 @@ TEST_F(WindowWorkTest, TheViewAppendsWhatTheFileShowsAndShortensLongTables) {
     type("f(a,b,c,d,e,g,h):=a&b|c&!d|e&g&h;");
     type("f(a,b,c,d,e,g,h);");  // a truth table of 128 rows
     type("// last");
+    // A command's echo is a paragraph and starts its own line, after a table too.
+    for (const char* echo : {">>f(a,b,c,d,e,g,h):=", ">>f(a,b,c,d,e,g,h);"}) {
+        const QTextCursor at = w().pageView()->document()->find(echo);
+        ASSERT_FALSE(at.isNull()) << echo;
+        EXPECT_TRUE(at.block().text().startsWith(echo)) << at.block().text().toStdString();
+    }
     const QString built = shown();
     // The heading row counts as a row of the table.
     EXPECT_TRUE(built.contains("shown shortened here: 64 of its 129 rows"));
