@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -188,7 +190,15 @@ void TForm1::restoreSettings() {
     session_.options = options_;
     lastFolder_ = settings.value(kFolderKey).toString();
     const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(760, 540);
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        resize(760, 540);
+        // First run: in the middle of the screen rather than wherever the window manager puts it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(0, 0), size().boundedTo(screen->availableGeometry().size()));
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
 }
 
 void TForm1::rememberOptions() const {

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,10 +28,16 @@ PageWindow::PageWindow(const QString& caption, QSize size, QWidget* parent, bool
         connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
         layout->addWidget(buttons);
     }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(size);
+}
+
+void PageWindow::keyPressEvent(QKeyEvent* event) {
+    // The view passes Escape on; it closes the window as it would a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PageWindow::placeOnScreen() {
@@ -39,18 +45,20 @@ void PageWindow::placeOnScreen() {
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    QRect frame(QPoint(0, 0), size().boundedTo(area.size()));
-    resize(frame.size());
+    // The frame (title bar and borders) is known once the window is shown.
+    const QSize margins = frameGeometry().size() - size();
+    resize(size().boundedTo(area.size() - margins));
+    QRect frame(QPoint(0, 0), size() + margins);
     frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
-    // Inside the free area, the title bar included.
-    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width()));
-    frame.moveTop(std::clamp(frame.top(), area.top() + 30, std::max(area.top() + 30, area.bottom() - frame.height())));
-    move(frame.topLeft());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    move(frame.topLeft());  // move() places the frame's top left corner
 }
 
 void PageWindow::showPage(const QString& path) {
-    if (!isVisible()) placeOnScreen();
+    const bool appearing = !isVisible();
     show();
+    if (appearing) placeOnScreen();
     raise();
     activateWindow();
     QFileInfo info(path);

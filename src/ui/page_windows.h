@@ -20,6 +20,9 @@ public:
     void showPage(const QString& path);
     QTextBrowser* browser() const { return WebBrowser1; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // Places a window that is not yet visible over its parent, inside the screen's free area.
     void placeOnScreen();

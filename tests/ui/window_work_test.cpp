@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -315,6 +317,28 @@ TEST_F(WindowWorkTest, OptionsFolderAndGeometryAreRememberedBetweenRuns) {
     dialogs_.openNames = {""};
     w().addWork();
     EXPECT_EQ(dialogs_.openFolders, QStringList{exeDir_ + "elsewhere/"});
+}
+
+TEST_F(WindowWorkTest, HelpAndAboutOpenOnTheScreenAndCloseWithEscape) {
+    start().show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w().move(screen.right() - 50, screen.bottom() - 50);  // the main window pushed to a corner
+    const std::pair<const char*, PageWindow*> windows[] = {{"help", w().helpWindow()}, {"about", w().aboutWindow()}};
+    for (auto [name, window] : windows) {
+        SCOPED_TRACE(name);
+        name == std::string("help") ? w().showHelp() : w().showAbout();
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->x() << "," << window->y() << " " << window->width() << "x" << window->height() << " in "
+            << screen.width() << "x" << screen.height() << "@" << screen.x() << "," << screen.y() << " geometry " << window->geometry().x() << "," << window->geometry().y();
+        QTest::keyClick(window->browser(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+    // About also has a button that closes it.
+    w().showAbout();
+    auto* close = w().aboutWindow()->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(w().aboutWindow()->isVisible());
 }
 
 }  // namespace
