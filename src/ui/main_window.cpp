@@ -221,7 +221,8 @@ void TForm1::runCommand() {
         runLines({toWindows1251(text)});
         updatePage();
     });
-    if (fileSize(page_.logPath()) != logBefore) setModified(true);
+    // A logged command changed the work (a New work meanwhile empties the log).
+    if (fileSize(page_.logPath()) > logBefore) setModified(true);
     if (!ok) return;  // the command line keeps its text to be tried again
     Edit1->clear();
     refreshLists();
