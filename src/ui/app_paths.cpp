@@ -63,9 +63,12 @@ QString sharedDataDir(const QString& programDir) {
 AppFolders startFolders() {
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString shared = sharedDataDir(programDir);
-    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // The user's data folder is ~/.local/share/Quorvel. AppDataLocation would add the
+    // organisation name that QSettings needs (~/.local/share/Quorvel/Quorvel).
+    const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     // Without a home folder there is no user's data folder: the program folder is all there is.
-    if (userData.isEmpty()) return AppFolders::beside(programDir);
+    if (dataRoot.isEmpty()) return AppFolders::beside(programDir);
+    const QString userData = dataRoot + QStringLiteral("/Quorvel");
     const QString help = shared.isEmpty() ? programDir + "/help" : shared + "help";
     AppFolders folders = chooseAppFolders(programDir, userData, help);
     if (!folders.besideProgram) {

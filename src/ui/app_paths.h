@@ -34,7 +34,7 @@ AppFolders chooseAppFolders(const QString& programDir, const QString& userDataDi
 QString sharedDataDir(const QString& programDir);
 
 // The folders for this run (the executable's folder, QStandardPaths'
-// AppDataLocation, the shared help). Creates temp/ and works/ in the user's
+// ~/.local/share/Quorvel, the shared help). Creates temp/ and works/ in the user's
 // data folder when they are missing; a works/ folder made there receives the
 // example work files of the shared data folder. Needs a QCoreApplication.
 AppFolders startFolders();

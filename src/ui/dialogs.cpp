@@ -1,13 +1,41 @@
+// The real dialogs of the window. The message boxes are built by hand so that
+// their buttons carry Russian captions and Escape always means the safe answer
+// (No for a Yes/No question, Cancel where there is one).
 #include "ui/dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qv {
 
+namespace {
+
+const QString kYes = QString::fromUtf8("Да");
+const QString kNo = QString::fromUtf8("Нет");
+const QString kCancel = QString::fromUtf8("Отмена");
+
+Dialogs::Answer ask(QWidget* parent, const QString& caption, const QString& question, bool withCancel) {
+    QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(kYes, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(kNo, QMessageBox::NoRole);
+    QPushButton* cancel = withCancel ? box.addButton(kCancel, QMessageBox::RejectRole) : nullptr;
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel ? cancel : no);
+    box.exec();
+    if (box.clickedButton() == yes) return Dialogs::Answer::Yes;
+    if (box.clickedButton() == no && no != nullptr) return Dialogs::Answer::No;
+    return withCancel ? Dialogs::Answer::Cancel : Dialogs::Answer::No;
+}
+
+}  // namespace
+
 bool QtDialogs::askYesNo(QWidget* parent, const QString& caption, const QString& question) {
-    return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return ask(parent, caption, question, false) == Answer::Yes;
+}
+
+Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& caption, const QString& question) {
+    return ask(parent, caption, question, true);
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,

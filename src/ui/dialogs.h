@@ -10,10 +10,14 @@ namespace qv {
 
 class Dialogs {
 public:
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~Dialogs() = default;
 
-    // A modal question with the buttons Yes and No; true for Yes.
+    // A modal question with the buttons Yes and No; true for Yes (Escape is No).
     virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& question) = 0;
+    // A modal question with Yes, No and Cancel; Escape and closing the box are Cancel.
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& caption, const QString& question) = 0;
     // The full name of a file to write, or an empty string when cancelled.
     // `defaultSuffix` (without a dot) is added to a name typed without one; with
     // `confirmOverwrite` false an existing file is chosen without a question.
@@ -27,10 +31,12 @@ public:
     virtual void showError(QWidget* parent, const QString& caption, const QString& message) = 0;
 };
 
-// The real thing: QMessageBox and QFileDialog.
+// The real thing: QMessageBox and QFileDialog. The questions are Russian, so
+// their buttons are too ("Да", "Нет", "Отмена").
 class QtDialogs final : public Dialogs {
 public:
     bool askYesNo(QWidget* parent, const QString& caption, const QString& question) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& caption, const QString& question) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                          const QString& defaultSuffix, bool confirmOverwrite) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -1,10 +1,15 @@
-// While one command runs with long tasks allowed: a progress dialog with Cancel
-// for a search that takes a while. The object hooks itself into the session's
-// long-task control for its lifetime and unhooks on destruction.
+// While the window's work runs on its worker thread: the progress window of a
+// long search. The object lives on the user-interface thread and hooks itself
+// into the session's long-task control for its lifetime: the search (on the
+// worker) raises only atomics, and a timer here turns them into the window, so
+// no widget is touched from the worker. Cancel, Escape and cancel() raise the
+// flag that the search polls.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 
 #include "workspace/session.h"
@@ -14,31 +19,36 @@ class QWidget;
 
 namespace qv {
 
-class LongTaskProgress {
+class LongTaskProgress final : public QObject {
+    Q_OBJECT
 public:
-    // The dialog appears once the command has run for `showAfterMs` and reports
-    // progress; it is then updated (and Cancel handled) at most every `updateEveryMs`.
-    LongTaskProgress(Session& session, QWidget* parent, int showAfterMs = 500, int updateEveryMs = 50);
-    ~LongTaskProgress();
+    // The window appears once the work has run for `showAfterMs` and a search
+    // has reported progress; it is refreshed every `updateEveryMs`.
+    LongTaskProgress(Session& session, QWidget* parent, int showAfterMs = 400, int updateEveryMs = 40);
+    ~LongTaskProgress() override;
     LongTaskProgress(const LongTaskProgress&) = delete;
     LongTaskProgress& operator=(const LongTaskProgress&) = delete;
 
     QProgressDialog* dialog() const;
     bool cancelled() const { return cancel_.load(std::memory_order_relaxed); }
     void cancel() { cancel_.store(true, std::memory_order_relaxed); }
+    // Brings the window up to date with the latest report (the timer calls it).
+    void refresh();
 
     static constexpr int kSteps = 1000;
 
-private:
-    void report(double fraction);
+signals:
+    void shown();
 
+private:
     Session& session_;
     QWidget* parent_;
     int showAfterMs_;
-    int updateEveryMs_;
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> reported_{false};
+    std::atomic<double> fraction_{0.0};
     QElapsedTimer running_;
-    QElapsedTimer sinceUpdate_;
+    QTimer timer_;
     QPointer<QProgressDialog> dialog_;
 };
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("Quorvel");
     QApplication::setApplicationName("Quorvel");
     QApplication::setApplicationVersion(QUORVEL_VERSION);
 

@@ -1,35 +1,35 @@
+// The main window's operations: running commands on the worker thread, the
+// page view, the lists, and the work-file commands with their questions.
+// Invariants: while `workerRunning_` the user-interface thread reads and writes
+// nothing of the session; no operation discards the work unless the user
+// answered No to the save question or the work was saved.
 #include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QScrollBar>
 #include <QSet>
+#include <QSettings>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextBrowser>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <optional>
+#include <QThread>
+#include <exception>
 
 #include "commands/executor.h"
 #include "output/io_error.h"
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/long_task_progress.h"
+#include "ui/name_list.h"
+#include "ui/page_view.h"
 #include "ui/page_windows.h"
 #include "ui/text_codec.h"
+#include "ui/work_files.h"
 
 namespace qv {
 
@@ -39,52 +39,9 @@ const QString TForm1::kAskLeave = QString::fromUtf8("Выйти из прогр�
 
 namespace {
 
-std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 QString withSlash(const QString& folder) {
     QString f = QDir::cleanPath(folder);
     return f.endsWith('/') ? f : f + '/';
-}
-
-// Marks the window busy for one command or replay, so that nothing started
-// from inside it (the progress dialog handles events) can begin another.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-// Writes a whole file at once: either the new content is there or the old file is untouched.
-void saveWhole(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw IoError(localPath(path), "cannot create file");
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        throw IoError(localPath(path), "cannot write file");
-}
-
-std::string readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw IoError(localPath(path), "cannot open file");
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw IoError(localPath(path), "cannot read file");
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-// The page is written for a forgiving web browser; QTextBrowser reads less.
-// Two constructs of the Karnaugh map are mended for the view only (the file
-// stays as it is): "&nbsp" without its ";", and the corner table's rows closed
-// by a second "</TD>" where a browser takes the missing "</TR>".
-QString mendForView(QString html) {
-    static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
-    html.replace(bareNbsp, QStringLiteral("&nbsp;"));
-    html.replace(QLatin1String("</TD></TD>"), QLatin1String("</TD></TR>"));
-    return html;
 }
 
 QString inputList(const Talphabet& alphabet) {
@@ -93,6 +50,20 @@ QString inputList(const Talphabet& alphabet) {
     for (std::size_t i = 2; i < alphabet.names.size(); ++i) names << fromWindows1251(alphabet.names[i]);
     return '(' + names.join(',') + ')';
 }
+
+// The error a command reported on the page: the last "Error N" line of the
+// bytes it added, or 0.
+int reportedError(const std::string& added) {
+    static const std::string mark = "<BR><B>Error ";
+    const std::size_t at = added.rfind(mark);
+    if (at == std::string::npos) return 0;
+    const std::size_t digit = at + mark.size();
+    if (digit + 1 >= added.size() || added[digit + 1] != ':') return 0;
+    const char c = added[digit];
+    return c >= '1' && c <= '6' ? c - '0' : 0;
+}
+
+qint64 fileSize(const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).size(); }
 
 }  // namespace
 
@@ -109,7 +80,6 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       page_(session_, pictures_) {
     setObjectName("Form1");
-    setWindowTitle(kCaption);
     session_.workDir = localPath(workDir_);
     session_.out = &page_;
 
@@ -117,8 +87,10 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     createMenus();
     createToolBar();
     createCentralWidget();
+    view_ = new PageView(WebBrowser1, workDir_);
     statusBar()->setObjectName("StatusBar1");
-    resize(720, 520);
+    restoreSettings();
+    updateTitle();
 
     Form2 = new TForm2(this);
     Form3 = new TForm3(this);
@@ -127,6 +99,10 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     // rather than failing on the first page write.
     QDir().mkpath(workDir_);
     QDir().mkpath(worksDir_);
+    // The last session's log is kept before the new session empties it.
+    if (keepRecoveryCopy(QFile::decodeName(page_.logPath().c_str()), recoveryPath()))
+        status(tr("The previous work is kept; File > Restore previous work brings it back."));
+    Restorework1->setEnabled(QFileInfo::exists(recoveryPath()));
     session_.pictCount = 0;
     session_.errorCode = ErrNone;
     guarded([this] {
@@ -136,130 +112,15 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     Edit1->setFocus();
 }
 
-TForm1::~TForm1() { session_.out = nullptr; }
-
-void TForm1::createActions() {
-    auto make = [this](const char* name, const QString& text, QStyle::StandardPixmap icon,
-                       const QKeySequence& keys, void (TForm1::*handler)()) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(name);
-        if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
-        if (!keys.isEmpty()) a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    const auto none = QStyle::SP_CustomBase;
-    Newwork1 = make("Newwork1", tr("New work"), QStyle::SP_FileIcon, QKeySequence::New, &TForm1::newWork);
-    Savework1 = make("Savework1", tr("Save work"), QStyle::SP_DialogSaveButton, QKeySequence::Save,
-                     &TForm1::saveWork);
-    Savepage1 = make("Savepage1", tr("Save page"), QStyle::SP_DriveFDIcon, QKeySequence(), &TForm1::savePage);
-    Openwork1 = make("Openwork1", tr("Add work"), QStyle::SP_DialogOpenButton, QKeySequence::Open,
-                     &TForm1::addWork);
-    Close1 = make("Close1", tr("Close"), none, QKeySequence::Quit, &TForm1::closeProgram);
-    Help1 = make("Help1", tr("help"), none, QKeySequence(Qt::Key_F1), &TForm1::showHelp);
-    about1 = make("about1", tr("about"), none, QKeySequence(), &TForm1::showAbout);
-
-    redstrings1 = new QAction(tr("\"red\" strings"), this);
-    redstrings1->setObjectName("redstrings1");
-    redstrings1->setCheckable(true);
-    redstrings1->setChecked(session_.options.redStrings = true);
-    connect(redstrings1, &QAction::toggled, this, [this](bool on) { session_.options.redStrings = on; });
-
-    allowlongtasks1 = new QAction(tr("allow long tasks"), this);
-    allowlongtasks1->setObjectName("allowlongtasks1");
-    allowlongtasks1->setCheckable(true);
-    allowlongtasks1->setChecked(session_.options.allowLongTasks = false);
-    connect(allowlongtasks1, &QAction::toggled, this, [this](bool on) { session_.options.allowLongTasks = on; });
+TForm1::~TForm1() {
+    // Only reachable with a worker still running if the window is destroyed
+    // from inside its own wait; the worker must not outlive the session.
+    if (running_) running_->cancel();
+    session_.out = nullptr;
+    delete view_;
 }
 
-void TForm1::createMenus() {
-    menuBar()->setObjectName("MainMenu1");
-    QMenu* file = menuBar()->addMenu(tr("File"));
-    file->addAction(Newwork1);
-    file->addAction(Savework1);
-    file->addAction(Savepage1);
-    file->addAction(Openwork1);
-    file->addSeparator();
-    file->addAction(Close1);
-    QMenu* options = menuBar()->addMenu(tr("Options"));
-    options->addAction(redstrings1);
-    options->addAction(allowlongtasks1);
-    QMenu* help = menuBar()->addMenu(tr("Help"));
-    help->addAction(Help1);
-    help->addAction(about1);
-}
-
-void TForm1::createToolBar() {
-    ToolBar1 = addToolBar(tr("Work"));
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1->setIconSize(QSize(20, 20));
-    ToolBar1->addSeparator();
-    const std::pair<QAction*, const char*> buttons[] = {
-        {Newwork1, "ToolButton2"}, {Openwork1, "ToolButton3"}, {Savework1, "ToolButton4"}, {Savepage1, "ToolButton5"}};
-    for (const auto& [action, name] : buttons) {
-        ToolBar1->addAction(action);
-        if (QWidget* w = ToolBar1->widgetForAction(action)) w->setObjectName(name);
-    }
-}
-
-void TForm1::createCentralWidget() {
-    auto* central = new QWidget(this);
-
-    Label1 = new QLabel(tr("Command line"), central);
-    Label1->setObjectName("Label1");
-    Edit1 = new CommandLine(central);
-    Edit1->setObjectName("Edit1");
-    Label1->setBuddy(Edit1);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::runCommand);
-
-    WebBrowser1 = new QTextBrowser(central);
-    WebBrowser1->setObjectName("WebBrowser1");
-    WebBrowser1->setOpenLinks(false);  // the page is the record of the work; nothing navigates away from it
-    WebBrowser1->setOpenExternalLinks(false);
-    QScrollBar* bar = WebBrowser1->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [this] {
-        if (followEnd_) scrollToEnd();
-    });
-    connect(bar, &QScrollBar::actionTriggered, this, [this] { followEnd_ = false; });
-
-    auto list = [central](const char* labelName, const QString& caption, const char* listName, QLabel*& label) {
-        label = new QLabel(caption, central);
-        label->setObjectName(labelName);
-        auto* edit = new QPlainTextEdit(central);
-        edit->setObjectName(listName);
-        edit->setReadOnly(true);
-        edit->setEnabled(false);  // only the program fills the lists
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        return edit;
-    };
-    RichEdit1 = list("Label2", tr("Functions"), "RichEdit1", Label2);
-    RichEdit2 = list("Label3", tr("Vectors"), "RichEdit2", Label3);
-    RichEdit3 = list("Label4", tr("Expressions"), "RichEdit3", Label4);
-
-    auto* commandRow = new QHBoxLayout;
-    commandRow->addWidget(Label1);
-    commandRow->addWidget(Edit1, 1);
-    auto* left = new QVBoxLayout;
-    left->addLayout(commandRow);
-    left->addWidget(WebBrowser1, 1);
-
-    auto* right = new QVBoxLayout;
-    for (auto [label, edit] : {std::pair{Label2, RichEdit1}, {Label3, RichEdit2}, {Label4, RichEdit3}}) {
-        right->addWidget(label);
-        right->addWidget(edit, 1);
-    }
-    auto* rightBox = new QWidget(central);
-    rightBox->setLayout(right);
-    right->setContentsMargins(0, 0, 0, 0);
-    rightBox->setFixedWidth(140);
-
-    auto* all = new QHBoxLayout(central);
-    all->addLayout(left, 1);
-    all->addWidget(rightBox);
-    setCentralWidget(central);
-}
+QString TForm1::recoveryPath() const { return workDir_ + kRecoveryName; }
 
 bool TForm1::guarded(const std::function<void()>& work) {
     try {
@@ -268,6 +129,7 @@ bool TForm1::guarded(const std::function<void()>& work) {
     } catch (const IoError& e) {
         // The command was abandoned part-way; the next one starts clean.
         session_.errorCode = ErrNone;
+        status(tr("Failed: %1").arg(QString::fromLocal8Bit(e.what())));
         dialogs_.showError(this, kCaption, QString::fromLocal8Bit(e.what()));
     } catch (const std::exception& e) {
         session_.errorCode = ErrNone;
@@ -276,49 +138,103 @@ bool TForm1::guarded(const std::function<void()>& work) {
     return false;
 }
 
-void TForm1::execute(const std::string& line) {
-    std::optional<LongTaskProgress> progress;
-    if (session_.options.allowLongTasks) progress.emplace(session_, this);
-    running_ = progress ? &*progress : nullptr;
-    struct Forget {
-        LongTaskProgress*& p;
-        ~Forget() { p = nullptr; }
-    } forget{running_};
-    executeCommand(session_, line);
+void TForm1::runLines(std::vector<std::string> lines) {
+    struct Busy {  // undone on every way out, an exception included
+        TForm1& w;
+        explicit Busy(TForm1& window) : w(window) {
+            w.busy_ = true;
+            w.Edit1->setEnabled(false);
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        }
+        ~Busy() {
+            QApplication::restoreOverrideCursor();
+            w.running_ = nullptr;
+            w.busy_ = false;
+            w.Edit1->setEnabled(true);
+            w.Edit1->setFocus();
+        }
+    } busy(*this);
+    session_.options = options_;
+    LongTaskProgress progress(session_, this);
+    running_ = &progress;
+    connect(&progress, &LongTaskProgress::shown, this,
+            [this] { status(tr("A long search is running; Cancel or Escape in its window stops it.")); });
+    status(tr("Working..."));
+
+    std::exception_ptr failure;
+    QThread* worker = QThread::create([this, &failure, lines = std::move(lines)] {
+        try {
+            for (const std::string& line : lines) {
+                if (session_.longTasks.stopRequested()) break;  // a cancelled replay stops here
+                executeCommand(session_, line);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    connect(worker, &QThread::finished, this, [this] {
+        workerRunning_ = false;
+        emit workerEnded();
+    });
+    workerRunning_ = true;
+    worker->start();
+    emit workStarted();
+    QEventLoop loop;
+    connect(this, &TForm1::workerEnded, &loop, &QEventLoop::quit);
+    while (workerRunning_) loop.exec();
+    worker->wait();
+    delete worker;
+    cancelled_ = progress.cancelled();
+    if (cancelled_) status(tr("Cancelled: the work was stopped (a search ends with error 6)."));
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TForm1::cancelWork() {
+    if (running_) running_->cancel();
+}
+
+void TForm1::stopWork() {
+    if (!workerRunning_) return;
+    cancelWork();
+    QEventLoop loop;
+    connect(this, &TForm1::workerEnded, &loop, &QEventLoop::quit);
+    while (workerRunning_) loop.exec();
+}
+
+void TForm1::updatePage() {
+    followEnd_ = true;
+    const std::string added = view_->update(page_.pagePath());
+    const int error = reportedError(added);
+    if (cancelled_) return;  // the status bar already says so
+    if (error == ErrLongTask && !options_.allowLongTasks)
+        status(tr("Error 6: this minimal form may take long. Options > allow long tasks (Alt+O, L) lets it run."));
+    else if (error == ErrLongTask)
+        status(tr("Error 6: the search was stopped before it ended."));
+    else if (error != 0)
+        status(tr("Error %1: %2").arg(error).arg(fromWindows1251(errorMessage(static_cast<std::uint8_t>(error), ""))));
+    else
+        status(tr("Done."), 4000);
 }
 
 void TForm1::runCommand() {
     if (busy_) return;
     const QString text = Edit1->text();
     Edit1->remember(text);
+    const qint64 logBefore = fileSize(page_.logPath());
     bool ok = guarded([&] {
-        BusyScope busy(busy_);
-        execute(toWindows1251(text));
-        showPage();
+        runLines({toWindows1251(text)});
+        updatePage();
     });
+    // A logged command changed the work (a New work meanwhile empties the log).
+    if (fileSize(page_.logPath()) > logBefore) setModified(true);
     if (!ok) return;  // the command line keeps its text to be tried again
     Edit1->clear();
     refreshLists();
 }
 
 void TForm1::showPage() {
-    const std::string bytes = readWholeFile(page_.pagePath());
-    const QString html = mendForView(fromWindows1251(bytes));
-    QTextDocument* doc = WebBrowser1->document();
-    // Clearing the document drops the pictures it has cached, so a picture
-    // written again under the same name (a new run, New work) is read anew.
-    doc->clear();
-    WebBrowser1->setSearchPaths({workDir_});
-    doc->setBaseUrl(QUrl::fromLocalFile(workDir_));
     followEnd_ = true;
-    WebBrowser1->setHtml(html);
-    doc->setBaseUrl(QUrl::fromLocalFile(workDir_));
-    scrollToEnd();
-}
-
-void TForm1::scrollToEnd() {
-    QScrollBar* bar = WebBrowser1->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    view_->reload(page_.pagePath());
 }
 
 void TForm1::refreshLists() {
@@ -337,56 +253,96 @@ void TForm1::refreshLists() {
     RichEdit3->setPlainText(expressions.join('\n'));
 }
 
+bool TForm1::settleWork() {
+    switch (dialogs_.askYesNoCancel(this, kCaption, kAskSaveWork)) {
+        case Dialogs::Answer::No:
+            return true;
+        case Dialogs::Answer::Yes: {
+            bool saved = false;
+            guarded([&] { saved = writeWorkFile(false); });
+            return saved;  // a cancelled or failed save keeps the work
+        }
+        case Dialogs::Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
 void TForm1::newWork() {
-    if (busy_) return;
-    if (dialogs_.askYesNo(this, kCaption, kAskSaveWork) && !guarded([this] { writeWorkFile(); }))
-        return;  // the work could not be saved: keep it
+    stopWork();  // a running search is cancelled first
+    if (!settleWork()) return;
     session_.resetWorkspace();
     refreshLists();
-    setWindowTitle(kCaption);
+    currentFile_.clear();
+    setModified(false);
     guarded([this] {
         page_.resetPage();
         showPage();
     });
+    status(tr("New work."), 4000);
 }
 
-bool TForm1::writeWorkFile() {
-    const QString name = dialogs_.saveFileName(this, tr("Save work"), worksDir_, tr("Work files (*.lwk)"),
-                                               QStringLiteral("lwk"), false);
-    if (name.isEmpty()) return false;
+bool TForm1::writeWorkFile(bool askName) {
+    QString name = currentFile_;
+    if (askName || name.isEmpty()) {
+        name = dialogs_.saveFileName(this, tr("Save work"), dialogFolder(), tr("Work files (*.lwk)"),
+                                     QStringLiteral("lwk"), false);
+        if (name.isEmpty()) {
+            status(tr("Not saved."), 4000);
+            return false;
+        }
+    }
     std::string copy;
     for (const std::string& line : splitLines(readWholeFile(page_.logPath()))) copy += line + "\r\n";
     saveWhole(name, copy);
-    setWindowTitle(kCaption + "  " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+    currentFile_ = QFileInfo(name).absoluteFilePath();
+    rememberFolder(currentFile_);
+    setModified(false);
+    status(tr("Work saved to %1").arg(QDir::toNativeSeparators(currentFile_)));
     return true;
 }
 
 void TForm1::saveWork() {
     if (busy_) return;
-    guarded([this] { writeWorkFile(); });
+    guarded([this] { writeWorkFile(false); });
 }
 
-void TForm1::replayWork(const std::string& bytes) {
-    BusyScope busy(busy_);
-    for (const std::string& line : splitLines(bytes)) execute(line);
+void TForm1::saveWorkAs() {
+    if (busy_) return;
+    guarded([this] { writeWorkFile(true); });
+}
+
+void TForm1::replayFile(const QString& name, bool becomesCurrent) {
+    bool ok = guarded([&] { runLines(splitLines(workFileText(readFile(name)))); });
+    refreshLists();  // the lines that ran before a failure have changed the workspace
+    if (ok) {
+        setModified(true);
+        if (becomesCurrent) currentFile_ = QFileInfo(name).absoluteFilePath();
+        updateTitle();
+    }
+    guarded([this] { updatePage(); });
+    if (ok && !cancelled_)
+        status(tr("Added %1").arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())), 4000);
 }
 
 void TForm1::addWork() {
     if (busy_) return;
-    const QString name = dialogs_.openFileName(this, tr("Add work"), worksDir_, QString());
-    if (!name.isEmpty()) {
-        openWorkFile(name);
-        return;
-    }
-    guarded([this] { showPage(); });
+    const QString name = dialogs_.openFileName(this, tr("Add work"), dialogFolder(), QString());
+    if (name.isEmpty()) return;
+    rememberFolder(name);
+    // The added lines join the current document; its name stays.
+    replayFile(name, false);
+}
+
+void TForm1::restoreWork() {
+    if (busy_ || !QFileInfo::exists(recoveryPath())) return;
+    replayFile(recoveryPath(), false);
 }
 
 void TForm1::openWorkFile(const QString& name) {
     if (busy_) return;
-    bool ok = guarded([&] { replayWork(readFile(name)); });
-    refreshLists();  // the lines that ran before a failure have changed the workspace
-    if (ok) setWindowTitle(kCaption + "  " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
-    guarded([this] { showPage(); });
+    // A file named at start (a double click on it) becomes the current document.
+    replayFile(name, true);
 }
 
 void TForm1::copyPage(const QString& target) {
@@ -408,22 +364,25 @@ void TForm1::copyPage(const QString& target) {
         if (dest.exists() && dest.canonicalFilePath() == from.canonicalFilePath()) continue;
         saveWhole(dest.absoluteFilePath(), readFile(from.absoluteFilePath()));
     }
-    saveWhole(to.absoluteFilePath(), bytes);
+    saveWhole(to.absoluteFilePath(), pageWithDeclaration(bytes));
 }
 
 void TForm1::savePage() {
     if (busy_) return;
-    const QString name = dialogs_.saveFileName(this, tr("Save page"), worksDir_, tr("HTML pages (*.html *.htm)"),
-                                               QStringLiteral("html"), true);
+    const QString name = dialogs_.saveFileName(this, tr("Save page"), dialogFolder(),
+                                               tr("HTML pages (*.html *.htm)"), QStringLiteral("html"), true);
     if (name.isEmpty()) return;
-    guarded([&] { copyPage(name); });
+    if (guarded([&] { copyPage(name); })) {
+        rememberFolder(name);
+        status(tr("Page saved to %1").arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())));
+    }
 }
 
 void TForm1::closeProgram() {
-    if (busy_) return;
-    if (dialogs_.askYesNo(this, kCaption, kAskSaveWork) && !guarded([this] { writeWorkFile(); }))
-        return;  // the work could not be saved: stay
-    if (dialogs_.askYesNo(this, kCaption, kAskLeave)) close();
+    stopWork();
+    if (!settleWork() || !dialogs_.askYesNo(this, kCaption, kAskLeave)) return;
+    leaving_ = true;
+    close();
 }
 
 void TForm1::showHelp() { Form2->showPage(helpDir_ + "help.html"); }
@@ -431,15 +390,30 @@ void TForm1::showHelp() { Form2->showPage(helpDir_ + "help.html"); }
 void TForm1::showAbout() { Form3->showPage(helpDir_ + "about.html"); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        // A search is running inside this event; stop it first.
-        if (running_) running_->cancel();
+    if (!leaving_) {
+        // The frame's close button asks what File > Close asks.
         event->ignore();
-        return;
+        stopWork();
+        if (!settleWork() || !dialogs_.askYesNo(this, kCaption, kAskLeave)) return;
+        leaving_ = true;
     }
+    QSettings().setValue("window/geometry", saveGeometry());
     Form2->close();
     Form3->close();
     event->accept();
 }
+
+void TForm1::updateTitle() {
+    // "[*]" is where Qt shows the modified marker.
+    const QString file = currentFile_.isEmpty() ? QString() : "  " + QDir::toNativeSeparators(currentFile_);
+    setWindowTitle(kCaption + file + "[*]");
+}
+
+void TForm1::setModified(bool modified) {
+    updateTitle();
+    setWindowModified(modified);
+}
+
+void TForm1::status(const QString& text, int timeoutMs) { statusBar()->showMessage(text, timeoutMs); }
 
 }  // namespace qv

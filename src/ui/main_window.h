@@ -1,11 +1,16 @@
 // The main window (TForm1): the command line, the HTML view of the output page,
 // the lists of defined names, and the work-file commands of the menu and toolbar.
+// Commands run on a worker thread while the window waits for them in a local
+// event loop: the window repaints and answers, the command line is disabled,
+// and the user-interface thread does not touch the session until the worker
+// has ended. No operation discards work without the user's say.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "output/html_page.h"
 #include "output/qt/qt_surface.h"
@@ -23,6 +28,8 @@ namespace qv {
 class CommandLine;
 class Dialogs;
 class LongTaskProgress;
+class NameList;
+class PageView;
 class TForm2;
 class TForm3;
 
@@ -35,7 +42,9 @@ public:
 
     // `exeDir` is the program's folder: the work folder is exeDir/temp/, work
     // files start in exeDir/works/ and the help pages come from exeDir/help/.
-    // Missing temp/ and works/ folders are created.
+    // Missing temp/ and works/ folders are created. The previous session's
+    // command log is kept as temp/recovery.lwk before the new one starts empty.
+    // Options, geometry and the last folder come from the default QSettings.
     TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent = nullptr);
     // The same with folders chosen elsewhere; exeDir() is then empty.
     TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -45,22 +54,33 @@ public:
     QString workDir() const { return workDir_; }
     QString worksDir() const { return worksDir_; }
     QString helpDir() const { return helpDir_; }
+    QString recoveryPath() const;
+    QString currentFile() const { return currentFile_; }
+    // The session; the user-interface thread may use it only while !busy().
     Session& session() { return session_; }
     HtmlPage& page() { return page_; }
+    bool busy() const { return busy_; }
+    // The progress control of the work now running, or null.
+    LongTaskProgress* progress() const { return running_; }
 
     // The operations of the window. Each handler catches an input/output
     // failure, shows a message that names the file and returns; the program goes on.
     void runCommand();  // Enter in the command line
     void newWork();
-    void saveWork();
+    void saveWork();    // to the current work file once there is one
+    void saveWorkAs();
     void addWork();
     void openWorkFile(const QString& name);  // "Add work" without the question, e.g. a file named at start
+    void restoreWork();  // replays the recovery copy
     void savePage();
-    void closeProgram();  // "Close": two questions
+    void closeProgram();  // "Close": the questions, then the window closes
     void showHelp();
     void showAbout();
+    // Asks to stop the running work; the work ends with error 6 as a search
+    // that ran out of time does.
+    void cancelWork();
 
-    // Loads the output page into the view and brings its end into sight.
+    // Loads the whole output page into the view and brings its end into sight.
     // Throws IoError when the page cannot be read.
     void showPage();
     // Rebuilds the three lists from the workspace.
@@ -69,45 +89,71 @@ public:
     // The controls, for tests and for the few places that need them.
     CommandLine* commandLine() const { return Edit1; }
     QTextBrowser* pageView() const { return WebBrowser1; }
-    QPlainTextEdit* functionList() const { return RichEdit1; }
-    QPlainTextEdit* vectorList() const { return RichEdit2; }
-    QPlainTextEdit* expressionList() const { return RichEdit3; }
+    QPlainTextEdit* functionList() const;
+    QPlainTextEdit* vectorList() const;
+    QPlainTextEdit* expressionList() const;
     QAction* redStringsAction() const { return redstrings1; }
     QAction* allowLongTasksAction() const { return allowlongtasks1; }
+    QAction* showStepsAction() const { return showsteps1; }
+    QAction* restoreAction() const { return Restorework1; }
     TForm2* helpWindow() const { return Form2; }
     TForm3* aboutWindow() const { return Form3; }
 
+signals:
+    void workerEnded();
+    void workStarted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
     void createMenus();
     void createToolBar();
     void createCentralWidget();
+    void restoreSettings();
+    void rememberOptions() const;
 
     // Runs `work`; an input/output failure (or any other exception) is shown in
     // a message box and gives false.
     bool guarded(const std::function<void()>& work);
-    // One command line through the executor, with the progress dialog of long
-    // searches when long tasks are allowed.
-    void execute(const std::string& line);
-    // Asks for a work file and writes the command log into it. False when cancelled.
-    bool writeWorkFile();
-    // Runs every line of a work file's bytes.
-    void replayWork(const std::string& bytes);
-    // Copies the page and the pictures it shows next to `target`.
+    // Runs the lines through the executor on the worker thread and waits for
+    // them; rethrows a failure of the worker. A cancel stops the lines not yet run.
+    void runLines(std::vector<std::string> lines);
+    // While a worker runs: cancels it and waits for it to end.
+    void stopWork();
+    // Shows what the page gained and reports a command's error in the status bar.
+    void updatePage();
+    // The save question. False when the user abandons (Cancel, Escape, a
+    // cancelled or failed save); true when the work may be left.
+    bool settleWork();
+    // Asks for a work file when `askName` or there is none yet, and writes the
+    // command log into it. False when cancelled.
+    bool writeWorkFile(bool askName);
+    void replayFile(const QString& name, bool becomesCurrent);
     void copyPage(const QString& target);
-    void scrollToEnd();
+    void updateTitle();
+    void setModified(bool modified);
+    void status(const QString& text, int timeoutMs = 0);
+    QString dialogFolder() const;
+    void rememberFolder(const QString& file);
 
     QString exeDir_, workDir_, worksDir_, helpDir_;
+    QString currentFile_;  // the work file saved or opened as this document; empty for none
+    QString lastFolder_;
     Dialogs& dialogs_;
     Session session_;
+    Options options_;  // what the menu shows; copied into the session as each run starts
     QtSurfaceFactory pictures_;
     HtmlPage page_;
-    bool busy_ = false;       // a command or a replay is running
-    bool followEnd_ = false;  // keep the end of the page in sight while it is laid out
-    LongTaskProgress* running_ = nullptr;  // the long-task hooks of the command now running
+    PageView* view_ = nullptr;
+    bool busy_ = false;           // a command or a replay is running
+    bool workerRunning_ = false;  // the worker thread has not yet ended
+    bool leaving_ = false;        // the questions were answered; the window may close
+    bool followEnd_ = false;      // keep the end of the page in sight while it is laid out
+    bool cancelled_ = false;      // the last run was cancelled
+    LongTaskProgress* running_ = nullptr;
 
     // Controls, named as in the window's description.
     QToolBar* ToolBar1 = nullptr;
@@ -115,18 +161,21 @@ private:
     CommandLine* Edit1 = nullptr;
     QTextBrowser* WebBrowser1 = nullptr;
     QLabel* Label2 = nullptr;
-    QPlainTextEdit* RichEdit1 = nullptr;
+    NameList* RichEdit1 = nullptr;
     QLabel* Label3 = nullptr;
-    QPlainTextEdit* RichEdit2 = nullptr;
+    NameList* RichEdit2 = nullptr;
     QLabel* Label4 = nullptr;
-    QPlainTextEdit* RichEdit3 = nullptr;
+    NameList* RichEdit3 = nullptr;
     QAction* Newwork1 = nullptr;
     QAction* Savework1 = nullptr;
+    QAction* Saveworkas1 = nullptr;
     QAction* Savepage1 = nullptr;
     QAction* Openwork1 = nullptr;
+    QAction* Restorework1 = nullptr;
     QAction* Close1 = nullptr;
     QAction* redstrings1 = nullptr;
     QAction* allowlongtasks1 = nullptr;
+    QAction* showsteps1 = nullptr;
     QAction* Help1 = nullptr;
     QAction* about1 = nullptr;
     TForm2* Form2 = nullptr;

@@ -1,14 +1,20 @@
 #include "ui/page_windows.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qv {
 
-PageWindow::PageWindow(const QString& caption, QSize size, QWidget* parent)
+PageWindow::PageWindow(const QString& caption, QSize size, QWidget* parent, bool closeButton)
     : QWidget(parent, Qt::Window), WebBrowser1(new QTextBrowser(this)) {
     setWindowTitle(caption);
     WebBrowser1->setObjectName("WebBrowser1");
@@ -17,11 +23,42 @@ PageWindow::PageWindow(const QString& caption, QSize size, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowser1);
+    if (closeButton) {
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+        layout->addWidget(buttons);
+    }
     resize(size);
 }
 
+void PageWindow::keyPressEvent(QKeyEvent* event) {
+    // The view passes Escape on; it closes the window as it would a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PageWindow::placeOnScreen() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame (title bar and borders) is known once the window is shown.
+    const QSize margins = frameGeometry().size() - size();
+    resize(size().boundedTo(area.size() - margins));
+    QRect frame(QPoint(0, 0), size() + margins);
+    frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    move(frame.topLeft());  // move() places the frame's top left corner
+}
+
 void PageWindow::showPage(const QString& path) {
+    const bool appearing = !isVisible();
     show();
+    if (appearing) placeOnScreen();
     raise();
     activateWindow();
     QFileInfo info(path);
@@ -40,7 +77,7 @@ TForm2::TForm2(QWidget* parent) : PageWindow(tr("Help"), QSize(413, 362), parent
     setObjectName("Form2");
 }
 
-TForm3::TForm3(QWidget* parent) : PageWindow(tr("About"), QSize(243, 249), parent) {
+TForm3::TForm3(QWidget* parent) : PageWindow(tr("About"), QSize(243, 285), parent, true) {
     setObjectName("Form3");
 }
 

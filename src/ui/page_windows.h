@@ -1,5 +1,6 @@
 // The help window (TForm2) and the about window (TForm3): each one HTML view
-// that shows a page installed beside the program.
+// that shows a page installed beside the program. Escape closes either; each
+// opens wholly on the screen of its parent.
 #pragma once
 
 #include <QString>
@@ -12,14 +13,20 @@ namespace qv {
 class PageWindow : public QWidget {
     Q_OBJECT
 public:
-    PageWindow(const QString& caption, QSize size, QWidget* parent);
+    PageWindow(const QString& caption, QSize size, QWidget* parent, bool closeButton = false);
 
     // Shows the window (an already visible one comes to the front) and loads the
     // page. A missing page shows a line that names the file.
     void showPage(const QString& path);
     QTextBrowser* browser() const { return WebBrowser1; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Places a window that is not yet visible over its parent, inside the screen's free area.
+    void placeOnScreen();
+
     QTextBrowser* WebBrowser1;
 };
 

@@ -32,6 +32,7 @@ std::string errorMessage(std::uint8_t code, const std::string& param);
 struct Options {
     bool redStrings = true;       // echo every command in red
     bool allowLongTasks = false;  // let the minimal form search past 12 prime implicants
+    bool showSteps = false;       // add the derivation steps after a command's own output
 };
 
 class Session {

@@ -18,7 +18,8 @@ namespace qv::test {
 
 class FakeDialogs final : public Dialogs {
 public:
-    std::deque<bool> answers;        // Yes = true
+    using A = Dialogs::Answer;
+    std::deque<A> answers;           // both kinds of question take theirs from here
     std::deque<QString> saveNames;   // empty string = cancel
     std::deque<QString> openNames;   // empty string = cancel
 
@@ -28,15 +29,12 @@ public:
     std::deque<bool> saveConfirms;
 
     bool askYesNo(QWidget*, const QString& caption, const QString& question) override {
-        captions << caption;
-        questions << question;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << question.toStdString();
-            return false;
-        }
-        bool a = answers.front();
-        answers.pop_front();
-        return a;
+        const A a = answer(caption, question);
+        EXPECT_NE(a, A::Cancel) << "a Yes/No question cannot be cancelled";
+        return a == A::Yes;
+    }
+    A askYesNoCancel(QWidget*, const QString& caption, const QString& question) override {
+        return answer(caption, question);
     }
     QString saveFileName(QWidget*, const QString&, const QString& folder, const QString& filter,
                          const QString& suffix, bool confirmOverwrite) override {
@@ -56,6 +54,17 @@ public:
     }
 
 private:
+    A answer(const QString& caption, const QString& question) {
+        captions << caption;
+        questions << question;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << question.toStdString();
+            return A::Cancel;
+        }
+        const A a = answers.front();
+        answers.pop_front();
+        return a;
+    }
     static QString take(std::deque<QString>& names, const char* what) {
         if (names.empty()) {
             ADD_FAILURE() << "unexpected " << what << " dialog";

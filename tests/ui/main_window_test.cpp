@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "fake_dialogs.h"
+#include "window_fixture.h"
 #include "output/io_error.h"
 #include "ui/command_line.h"
 #include "ui/main_window.h"
@@ -30,68 +30,9 @@
 namespace qv::test {
 namespace {
 
-const std::string kEmptyPage = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
-
-std::string readBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<missing " + path.toStdString() + ">";
-    QByteArray b = f.readAll();
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
-
-void writeBytes(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        exeDir_ = dir_.path() + "/";
-    }
-    void TearDown() override { window_.reset(); }
-
-    TForm1& start() {
-        window_ = std::make_unique<TForm1>(exeDir_, dialogs_);
-        return *window_;
-    }
-    TForm1& w() { return *window_; }
-
-    // Types a line into the command line and presses Enter.
-    void type(const QString& line) {
-        CommandLine* edit = w().commandLine();
-        edit->clear();
-        QTest::keyClicks(edit, line);
-        ASSERT_EQ(edit->text(), line);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    // For text that QTest cannot type key by key (non-Latin letters).
-    void enter(const QString& line) {
-        w().commandLine()->setText(line);
-        QTest::keyClick(w().commandLine(), Qt::Key_Return);
-    }
-
-    std::string pageBytes() { return readBytes(w().workDir() + "page001.html"); }
-    std::string logBytes() { return readBytes(w().workDir() + "tempwork.lwk"); }
-    QString shown() { return w().pageView()->toPlainText(); }
-    QString functions() { return w().functionList()->toPlainText(); }
-    QString vectors() { return w().vectorList()->toPlainText(); }
-    QString expressions() { return w().expressionList()->toPlainText(); }
-    QString captionWith(const QString& file) { return TForm1::kCaption + "  " + QDir::toNativeSeparators(file); }
-
-    QTemporaryDir dir_;
-    QString exeDir_;
-    FakeDialogs dialogs_;
-    std::unique_ptr<TForm1> window_;
-};
-
 TEST_F(MainWindowTest, StartsWithAnEmptyPageEmptyListsAndItsFolders) {
     start();
-    EXPECT_EQ(w().windowTitle(), ":: Quorvel ::");
+    EXPECT_EQ(title(), ":: Quorvel ::");
     EXPECT_EQ(w().workDir(), exeDir_ + "temp/");
     EXPECT_EQ(w().session().workDir, (exeDir_ + "temp/").toStdString());
     EXPECT_TRUE(QDir(exeDir_ + "temp").exists());
@@ -105,29 +46,43 @@ TEST_F(MainWindowTest, StartsWithAnEmptyPageEmptyListsAndItsFolders) {
     EXPECT_EQ(w().commandLine()->text(), "");
     EXPECT_EQ(w().session().pictCount, 0);
     EXPECT_TRUE(dialogs_.errors.isEmpty());
-    EXPECT_FALSE(w().functionList()->isEnabled());
+    EXPECT_TRUE(w().functionList()->isEnabled());  // enabled so that it scrolls and copies
     EXPECT_TRUE(w().functionList()->isReadOnly());
 }
 
 TEST_F(MainWindowTest, MenusToolbarAndOptionsHaveTheirCaptionsAndMarks) {
     start();
-    using Item = std::tuple<QString, QString, bool, bool>;  // menu, caption, checkable, checked
+    // menu, caption without its mnemonic mark, mnemonic, checkable, checked
+    using Item = std::tuple<QString, QString, QChar, bool, bool>;
     const std::vector<Item> expected = {
-        {"File", "New work", false, false},
-        {"File", "Save work", false, false},
-        {"File", "Save page", false, false},
-        {"File", "Add work", false, false},
-        {"File", "Close", false, false},
-        {"Options", "\"red\" strings", true, true},
-        {"Options", "allow long tasks", true, false},
-        {"Help", "help", false, false},
-        {"Help", "about", false, false},
+        {"File", "New work", 'N', false, false},
+        {"File", "Save work", 'S', false, false},
+        {"File", "Save work as...", 'a', false, false},
+        {"File", "Save page", 'p', false, false},
+        {"File", "Add work", 'd', false, false},
+        {"File", "Restore previous work", 'R', false, false},
+        {"File", "Close", 'C', false, false},
+        {"Options", "\"red\" strings", 'r', true, true},
+        {"Options", "allow long tasks", 'l', true, false},
+        {"Options", "show steps", 's', true, false},
+        {"Help", "help", 'h', false, false},
+        {"Help", "about", 'a', false, false},
+    };
+    auto mnemonic = [](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1) : QChar();
     };
     std::vector<Item> found;
-    for (QAction* m : w().menuBar()->actions())
+    QStringList menus;
+    for (QAction* m : w().menuBar()->actions()) {
+        menus << m->text();
         for (QAction* a : m->menu()->actions())
-            if (!a->isSeparator()) found.emplace_back(m->text(), a->text(), a->isCheckable(), a->isChecked());
+            if (!a->isSeparator())
+                found.emplace_back(m->text().remove('&'), QString(a->text()).remove('&'), mnemonic(a->text()),
+                                   a->isCheckable(), a->isChecked());
+    }
     EXPECT_EQ(found, expected);
+    EXPECT_EQ(menus, QStringList({"&File", "&Options", "&Help"}));  // Alt+F, Alt+O, Alt+H
     EXPECT_TRUE(w().session().options.redStrings);
     EXPECT_FALSE(w().session().options.allowLongTasks);
 
@@ -139,7 +94,7 @@ TEST_F(MainWindowTest, MenusToolbarAndOptionsHaveTheirCaptionsAndMarks) {
         auto* b = w().findChild<QToolButton*>(name);
         ASSERT_NE(b, nullptr);
         ASSERT_NE(b->defaultAction(), nullptr);
-        EXPECT_EQ(b->defaultAction()->text(), action);
+        EXPECT_EQ(b->defaultAction()->text().remove('&'), action);
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
@@ -287,7 +242,7 @@ TEST_F(MainWindowTest, KeyboardShortcutsReachTheWorkCommandsAndHelp) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     w().commandLine()->setFocus();
 
-    dialogs_.answers = {false};  // Ctrl+N: New work, not saved
+    dialogs_.answers = {A::No};  // Ctrl+N: New work, not saved
     type("g:=1;");
     QTest::keyClick(w().commandLine(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(dialogs_.questions, QStringList{TForm1::kAskSaveWork});
@@ -316,7 +271,6 @@ TEST_F(MainWindowTest, NewWorkAsksToSaveThenAlwaysStartsAfresh) {
     const Case cases[] = {
         {"answered No", false, false, false},
         {"answered Yes, file chosen", true, true, true},
-        {"answered Yes, dialog cancelled", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +280,7 @@ TEST_F(MainWindowTest, NewWorkAsksToSaveThenAlwaysStartsAfresh) {
         type("v:=vec(01,(a));");
         const std::string log = logBytes();
         const QString file = exeDir_ + "works/" + c.name + ".lwk";
-        dialogs_.answers = {c.yes};
+        dialogs_.answers = {c.yes ? A::Yes : A::No};
         if (c.yes) dialogs_.saveNames = {c.chooseFile ? file : QString()};
         w().newWork();
         EXPECT_EQ(dialogs_.questions, QStringList{TForm1::kAskSaveWork});
@@ -335,7 +289,7 @@ TEST_F(MainWindowTest, NewWorkAsksToSaveThenAlwaysStartsAfresh) {
         if (c.expectSaved) {
             EXPECT_EQ(readBytes(file), log);
         }
-        EXPECT_EQ(w().windowTitle(), ":: Quorvel ::");
+        EXPECT_EQ(title(), ":: Quorvel ::");
         EXPECT_EQ(functions(), "");
         EXPECT_EQ(vectors(), "");
         EXPECT_EQ(w().session().varCount(), 0);
@@ -363,23 +317,24 @@ TEST_F(MainWindowTest, SavedWorkReplaysIntoTheSameNamesAndCaptions) {
     dialogs_.saveNames = {file};
     w().saveWork();
     EXPECT_EQ(readBytes(file), log);
-    EXPECT_EQ(w().windowTitle(), captionWith(file));
+    EXPECT_EQ(title(), captionWith(file));
     EXPECT_EQ(dialogs_.saveFolders, QStringList{exeDir_ + "works/"});
     EXPECT_EQ(dialogs_.saveSuffixes, QStringList{"lwk"});
     EXPECT_TRUE(dialogs_.saveFilters.value(0).contains("*.lwk"));
     EXPECT_FALSE(dialogs_.saveConfirms.front());  // replaced without a question
 
-    dialogs_.answers = {false};
+    dialogs_.answers = {A::No};
     w().newWork();
-    EXPECT_EQ(w().windowTitle(), ":: Quorvel ::");
+    EXPECT_EQ(title(), ":: Quorvel ::");
     ASSERT_EQ(functions(), "");
 
+    // The added lines join the new, unnamed document: its caption keeps no name and shows it changed.
     dialogs_.openNames = {file};
     w().addWork();
     EXPECT_EQ(dialogs_.openFolders, QStringList{exeDir_ + "works/"});
     EXPECT_EQ(functions() + "|" + vectors() + "|" + expressions(), lists);
     EXPECT_EQ(logBytes(), log);
-    EXPECT_EQ(w().windowTitle(), captionWith(file));
+    EXPECT_EQ(title(), ":: Quorvel ::*");
     EXPECT_TRUE(shown().contains("a work file"));
     EXPECT_TRUE(shown().contains(">>g(p):=f(p,p);"));
 
@@ -393,6 +348,7 @@ TEST_F(MainWindowTest, SavedWorkReplaysIntoTheSameNamesAndCaptions) {
     dialogs_.saveNames = {file};
     w().saveWork();
     EXPECT_EQ(readBytes(file), log + log);
+    EXPECT_EQ(title(), captionWith(file));
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
 }
 
@@ -417,21 +373,20 @@ TEST_F(MainWindowTest, AddWorkTakesLfOrCrLfLinesAndGoesOnAfterAFailingLine) {
     dialogs_.openNames = {""};
     w().addWork();
     EXPECT_EQ(logBytes(), before);
-    EXPECT_EQ(w().windowTitle(), captionWith(file));
+    EXPECT_EQ(title(), ":: Quorvel ::*");  // the added file did not become the document
 }
 
 TEST_F(MainWindowTest, CloseAsksTwoQuestions) {
     struct Case {
         const char* name;
-        std::deque<bool> answers;
+        std::deque<A> answers;
         bool chooseFile;
         bool expectSaved, expectClosed;
     };
     const Case cases[] = {
-        {"No, No", {false, false}, false, false, false},
-        {"No, Yes", {false, true}, false, false, true},
-        {"Yes and saved, No", {true, false}, true, true, false},
-        {"Yes but cancelled, Yes", {true, true}, false, false, true},
+        {"No, No", {A::No, A::No}, false, false, false},
+        {"No, Yes", {A::No, A::Yes}, false, false, true},
+        {"Yes and saved, No", {A::Yes, A::No}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,7 +396,7 @@ TEST_F(MainWindowTest, CloseAsksTwoQuestions) {
         const QString file = exeDir_ + "works/close.lwk";
         QFile::remove(file);
         dialogs_.answers = c.answers;
-        if (c.answers.front()) dialogs_.saveNames = {c.chooseFile ? file : QString()};
+        if (c.answers.front() == A::Yes) dialogs_.saveNames = {c.chooseFile ? file : QString()};
         w().closeProgram();
         EXPECT_EQ(dialogs_.questions, QStringList({TForm1::kAskSaveWork, TForm1::kAskLeave}));
         EXPECT_EQ(QFile::exists(file), c.expectSaved);
@@ -476,142 +431,6 @@ TEST_F(MainWindowTest, OptionsChangeWhatTheNextCommandDoes) {
     // The search hooks are only there while a command runs.
     EXPECT_FALSE(w().session().longTasks.progress);
     EXPECT_EQ(w().session().longTasks.cancel, nullptr);
-}
-
-TEST_F(MainWindowTest, AMissingWorkFolderShowsAMessageAndTheProgramGoesOn) {
-    start();
-    type("f(a):=a;");
-    ASSERT_TRUE(QDir(w().workDir()).removeRecursively());
-
-    type("g:=1;");
-    ASSERT_EQ(dialogs_.errors.size(), 1);
-    EXPECT_TRUE(dialogs_.errors[0].contains(w().workDir())) << dialogs_.errors[0].toStdString();
-    EXPECT_EQ(dialogs_.captions.last(), ":: Quorvel ::");
-    EXPECT_EQ(w().commandLine()->text(), "g:=1;");  // kept, to be tried again
-    EXPECT_EQ(w().session().errorCode, ErrNone);
-
-    // Once the folder is back, the same line runs.
-    ASSERT_TRUE(QDir().mkpath(w().workDir()));
-    QTest::keyClick(w().commandLine(), Qt::Key_Return);
-    EXPECT_EQ(dialogs_.errors.size(), 1);
-    EXPECT_EQ(w().commandLine()->text(), "");
-    EXPECT_EQ(functions(), "f(a)\ng");
-}
-
-TEST_F(MainWindowTest, AFailureAfterTheDefinitionLeavesTheListsAsTheyWere) {
-    start();
-    w().redStringsAction()->trigger();  // no echo: the log is written first, the page only by the display
-    type("f(a):=a;");
-    ASSERT_EQ(functions(), "f(a)");
-    const QString page = w().workDir() + "page001.html";
-    ASSERT_TRUE(QFile::remove(page));
-    ASSERT_TRUE(QDir().mkdir(page));  // a folder where the page should be
-    type("v:=vec(01,(a));");
-    ASSERT_EQ(dialogs_.errors.size(), 1);
-    EXPECT_TRUE(dialogs_.errors[0].contains(page));
-    EXPECT_EQ(w().commandLine()->text(), "v:=vec(01,(a));");
-    EXPECT_EQ(vectors(), "");
-    EXPECT_EQ(w().session().varCount(), 2);  // stored before the display failed
-}
-
-TEST_F(MainWindowTest, AWorkFolderThatCannotBeMadeIsReportedAtStart) {
-    writeBytes(exeDir_ + "temp", "a file where the folder should be");
-    start();
-    ASSERT_EQ(dialogs_.errors.size(), 1);
-    EXPECT_TRUE(dialogs_.errors[0].contains(exeDir_ + "temp")) << dialogs_.errors[0].toStdString();
-    EXPECT_EQ(w().windowTitle(), ":: Quorvel ::");
-    type("g:=1;");
-    EXPECT_EQ(dialogs_.errors.size(), 2);
-    EXPECT_EQ(w().commandLine()->text(), "g:=1;");
-}
-
-TEST_F(MainWindowTest, WorkFilesThatCannotBeWrittenOrReadAreReported) {
-    start();
-    type("g:=1;");
-    const QString nowhere = exeDir_ + "no such folder/work.lwk";
-    dialogs_.saveNames = {nowhere};
-    w().saveWork();
-    ASSERT_EQ(dialogs_.errors.size(), 1);
-    EXPECT_TRUE(dialogs_.errors[0].contains(nowhere));
-    EXPECT_EQ(w().windowTitle(), ":: Quorvel ::");
-
-    // New work whose save fails keeps the work.
-    dialogs_.answers = {true};
-    dialogs_.saveNames = {nowhere};
-    w().newWork();
-    EXPECT_EQ(dialogs_.errors.size(), 2);
-    EXPECT_EQ(functions(), "g");
-
-    const QString missing = exeDir_ + "works/missing.lwk";
-    dialogs_.openNames = {missing};
-    w().addWork();
-    ASSERT_EQ(dialogs_.errors.size(), 3);
-    EXPECT_TRUE(dialogs_.errors[2].contains(missing));
-    EXPECT_EQ(w().windowTitle(), ":: Quorvel ::");
-    EXPECT_EQ(functions(), "g");
-    type("h:=0;");
-    EXPECT_EQ(functions(), "g\nh");
-}
-
-TEST_F(MainWindowTest, SavePageCopiesThePageWithThePicturesItShows) {
-    start();
-    QImage img(6, 4, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    ASSERT_TRUE(img.save(w().workDir() + "pict900.bmp", "BMP"));
-    ASSERT_TRUE(img.save(w().workDir() + "pict901.bmp", "BMP"));  // on disk but not on the page
-    type("//<IMG SRC=\"pict900.bmp\">");
-    type("g:=1;");
-    ASSERT_GT(w().session().pictCount, 0);
-    const QString own = QString("pict%1.bmp").arg(w().session().pictCount);
-
-    ASSERT_TRUE(QDir().mkpath(exeDir_ + "saved"));
-    const QString target = exeDir_ + "saved/page.html";
-    dialogs_.saveNames = {target};
-    w().savePage();
-    EXPECT_EQ(readBytes(target), pageBytes());
-    EXPECT_EQ(readBytes(exeDir_ + "saved/pict900.bmp"), readBytes(w().workDir() + "pict900.bmp"));
-    EXPECT_EQ(readBytes(exeDir_ + "saved/" + own), readBytes(w().workDir() + own));
-    EXPECT_FALSE(QFile::exists(exeDir_ + "saved/pict901.bmp"));
-    EXPECT_TRUE(dialogs_.saveSuffixes.value(0) == "html");
-    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
-
-    // Cancelled: nothing written. Into a missing folder: a message.
-    dialogs_.saveNames = {"", exeDir_ + "nowhere/page.html"};
-    w().savePage();
-    w().savePage();
-    ASSERT_EQ(dialogs_.errors.size(), 1);
-    EXPECT_TRUE(dialogs_.errors[0].contains(exeDir_ + "nowhere/"));
-}
-
-TEST_F(MainWindowTest, HelpAndAboutShowTheirPages) {
-    QDir().mkpath(exeDir_ + "help");
-    writeBytes(exeDir_ + "help/help.html", "<html><body><h1>Manual</h1><p>carnau</p></body></html>");
-    start();
-    EXPECT_FALSE(w().helpWindow()->isVisible());
-    EXPECT_FALSE(w().aboutWindow()->isVisible());
-
-    w().showHelp();
-    EXPECT_TRUE(w().helpWindow()->isVisible());
-    EXPECT_EQ(w().helpWindow()->windowTitle(), "Help");
-    EXPECT_TRUE(w().helpWindow()->browser()->toPlainText().contains("carnau"));
-
-    // A missing page says which file it looked for.
-    w().showAbout();
-    EXPECT_TRUE(w().aboutWindow()->isVisible());
-    EXPECT_EQ(w().aboutWindow()->windowTitle(), "About");
-    EXPECT_TRUE(w().aboutWindow()->browser()->toPlainText().contains(
-        QDir::toNativeSeparators(exeDir_ + "help/about.html")));
-
-    // A page changed on disk is shown as it is now.
-    writeBytes(exeDir_ + "help/help.html", "<html><body><p>second edition</p></body></html>");
-    w().showHelp();
-    EXPECT_TRUE(w().helpWindow()->browser()->toPlainText().contains("second edition"));
-
-    // Closing the main window closes them too.
-    w().show();
-    w().close();
-    EXPECT_FALSE(w().helpWindow()->isVisible());
-    EXPECT_FALSE(w().aboutWindow()->isVisible());
 }
 
 }  // namespace

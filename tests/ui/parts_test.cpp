@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_dialogs.h"
@@ -59,17 +60,31 @@ TEST(LongTaskProgress, HooksIntoTheSessionShowsProgressAndCancels) {
     Session session;
     QWidget parent;
     {
-        LongTaskProgress progress(session, &parent, 0, 0);
+        LongTaskProgress progress(session, &parent, 0, 10);
         ASSERT_TRUE(session.longTasks.progress);
         ASSERT_NE(session.longTasks.cancel, nullptr);
         EXPECT_FALSE(session.longTasks.stopRequested());
 
-        session.longTasks.progress(0.25);
+        progress.refresh();  // nothing reported yet: no window
+        EXPECT_EQ(progress.dialog(), nullptr);
+
+        // The search reports from its own thread; the window follows on the next refresh.
+        std::thread([&] { session.longTasks.progress(0.25); }).join();
+        progress.refresh();
         QProgressDialog* dialog = progress.dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->value(), LongTaskProgress::kSteps / 4);
+        EXPECT_FALSE(dialog->isModal());  // menus and Help stay usable
+        EXPECT_EQ(dialog->maximum(), 0);   // first phase: a busy bar
+        const QString firstPhase = dialog->labelText();
+
+        session.longTasks.progress(0.75);  // second phase: the bar shows how far
+        progress.refresh();
+        EXPECT_EQ(dialog->maximum(), LongTaskProgress::kSteps);
+        EXPECT_EQ(dialog->value(), LongTaskProgress::kSteps / 2);
+        EXPECT_NE(dialog->labelText(), firstPhase);
         session.longTasks.progress(7.0);  // out of range: held at the end
+        QTest::qWait(30);                 // the timer refreshes on its own
         EXPECT_EQ(dialog->value(), dialog->maximum());
 
         auto* cancel = dialog->findChild<QPushButton*>();
@@ -78,16 +93,25 @@ TEST(LongTaskProgress, HooksIntoTheSessionShowsProgressAndCancels) {
         EXPECT_TRUE(progress.cancelled());
         EXPECT_TRUE(session.longTasks.stopRequested());
     }
-    // Unhooked when the command is over.
+    // Unhooked when the work is over.
     EXPECT_FALSE(session.longTasks.progress);
     EXPECT_EQ(session.longTasks.cancel, nullptr);
 }
 
-TEST(LongTaskProgress, AShortSearchShowsNoDialog) {
+TEST(LongTaskProgress, EscapeCancelsAndAShortSearchShowsNoWindow) {
     Session session;
     QWidget parent;
+    {
+        LongTaskProgress progress(session, &parent, 0, 10);
+        session.longTasks.progress(0.1);
+        progress.refresh();
+        ASSERT_NE(progress.dialog(), nullptr);
+        QTest::keyClick(progress.dialog(), Qt::Key_Escape);
+        EXPECT_TRUE(session.longTasks.stopRequested());
+    }
     LongTaskProgress progress(session, &parent, 60 * 1000);
     session.longTasks.progress(0.5);
+    progress.refresh();
     EXPECT_EQ(progress.dialog(), nullptr);
     EXPECT_FALSE(session.longTasks.stopRequested());
 }

@@ -1,8 +1,10 @@
 // One QApplication for the whole test program, on the offscreen platform unless
-// another one is named.
+// another one is named. Settings go to a temporary folder, never the user's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -12,14 +14,25 @@ public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        settings_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(settings_->isValid());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings_->path());
+        QCoreApplication::setOrganizationName("QuorvelTest");
+        QCoreApplication::setApplicationName("test_ui");
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        app_.reset();
+        settings_.reset();
+    }
 
 private:
     int argc_ = 1;
     char name_[8] = "test_ui";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QTemporaryDir> settings_;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =

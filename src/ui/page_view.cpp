@@ -1,0 +1,182 @@
+// Incremental display of the output page: whole on reload, fragment by
+// fragment after each command.
+#include "ui/page_view.h"
+
+#include <QDir>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+#include <string_view>
+
+#include "output/io_error.h"
+#include "ui/text_codec.h"
+#include "ui/work_files.h"
+
+namespace qv {
+
+namespace {
+
+// The page is written for a forgiving web browser; QTextBrowser reads less.
+// Two constructs of the Karnaugh map are mended for the view only (the file
+// stays as it is): "&nbsp" without its ";", and the corner table's rows closed
+// by a second "</TD>" where a browser takes the missing "</TR>".
+QString mendForView(QString html) {
+    static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
+    html.replace(bareNbsp, QStringLiteral("&nbsp;"));
+    html.replace(QLatin1String("</TD></TD>"), QLatin1String("</TD></TR>"));
+    return html;
+}
+
+// The page's tables (written in upper case) with every outermost table cut
+// after `limit` rows. Nested tables (the corner of a Karnaugh map) are kept
+// inside their row. One pass over the bytes, no recursion.
+std::string shortenTables(const std::string& html, int limit, const QString& pagePath) {
+    auto at = [&html](std::size_t i, std::string_view tag) { return html.compare(i, tag.size(), tag) == 0; };
+    std::string out;
+    out.reserve(std::min<std::size_t>(html.size(), 64 * 1024));
+    int depth = 0, rows = 0;
+    bool skipping = false;
+    std::size_t pos = 0;
+    while (pos < html.size()) {
+        const std::size_t lt = html.find('<', pos);
+        const std::size_t tagEnd = lt == std::string::npos ? html.size() : html.find('>', lt);
+        const std::size_t next = tagEnd == std::string::npos ? html.size() : tagEnd + 1;
+        if (lt != std::string::npos && at(lt, "<TABLE")) {
+            if (depth++ == 0) rows = 0;
+        } else if (lt != std::string::npos && at(lt, "</TABLE>") && depth > 0) {
+            if (--depth == 0 && skipping) {
+                skipping = false;
+                out += "</TABLE>";
+                out += toWindows1251(QStringLiteral("<I>[The table is shown shortened here: %1 of its %2 rows. The page file %3 "
+                                      "holds it whole; Save page copies it.]</I><BR>")
+                           .arg(limit)
+                           .arg(rows)
+                           .arg(QDir::toNativeSeparators(pagePath).toHtmlEscaped()));
+                pos = next;
+                continue;
+            }
+        } else if (lt != std::string::npos && at(lt, "</TR>") && depth == 1) {
+            if (++rows == limit && !skipping) {
+                out.append(html, pos, next - pos);
+                skipping = true;
+                pos = next;
+                continue;
+            }
+        }
+        if (!skipping) out.append(html, pos, next - pos);
+        pos = next;
+    }
+    return out;
+}
+
+bool startsParagraph(const std::string& html) {
+    const std::size_t first = html.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || html.size() < first + 3) return false;
+    const char c = html[first + 2];
+    return html[first] == '<' && (html[first + 1] == 'P' || html[first + 1] == 'p') && (c == '>' || c == ' ');
+}
+
+}  // namespace
+
+PageView::PageView(QTextBrowser* view, QString workDir) : view_(view), workDir_(std::move(workDir)) {}
+
+QString PageView::viewHtml(const std::string& fragment, const QString& pagePath) {
+    return mendForView(fromWindows1251(shortenTables(fragment, kMaxShownRows, pagePath)));
+}
+
+void PageView::reload(const std::string& pagePath) {
+    const std::string bytes = readFile(QFile::decodeName(pagePath.c_str()));
+    QTextDocument* doc = view_->document();
+    // Clearing the document drops the pictures it has cached, so a picture
+    // written again under the same name (a new run, New work) is read anew.
+    doc->clear();
+    view_->setSearchPaths({workDir_});
+    doc->setBaseUrl(QUrl::fromLocalFile(workDir_));
+    shown_ = 0;
+    pictures_.clear();
+    // The header and every command's fragment go through the same path, so a
+    // page reloaded whole looks as the one built up command by command.
+    view_->setHtml(QString());
+    doc->setBaseUrl(QUrl::fromLocalFile(workDir_));
+    insert(bytes, QFile::decodeName(pagePath.c_str()));
+    scrollToEnd();
+}
+
+std::string PageView::update(const std::string& pagePath) {
+    const QString path = QFile::decodeName(pagePath.c_str());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw IoError(pagePath, "cannot open file");
+    const qint64 size = file.size();
+    if (size < static_cast<qint64>(shown_)) {
+        file.close();
+        reload(pagePath);
+        return {};
+    }
+    if (!file.seek(static_cast<qint64>(shown_))) throw IoError(pagePath, "cannot read file");
+    const QByteArray added = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw IoError(pagePath, "cannot read file");
+    std::string bytes(added.constData(), static_cast<std::size_t>(added.size()));
+    refreshChangedPictures();
+    insert(bytes, path);
+    scrollToEnd();
+    return bytes;
+}
+
+void PageView::insert(const std::string& bytes, const QString& pagePath) {
+    if (bytes.empty()) return;
+    QTextCursor end(view_->document());
+    end.movePosition(QTextCursor::End);
+    // Inserted HTML continues the last line; a paragraph starts a line of its
+    // own, as it does when the page is read whole.
+    if (!end.block().text().isEmpty() && startsParagraph(bytes)) end.insertBlock();
+    end.insertHtml(viewHtml(bytes, pagePath));
+    shown_ += bytes.size();
+    trackPictures(bytes);
+}
+
+PageView::FileState PageView::stateOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {-1, -1};
+    return {info.lastModified().toMSecsSinceEpoch(), info.size()};
+}
+
+void PageView::trackPictures(const std::string& bytes) {
+    static const QRegularExpression picture(QStringLiteral("SRC\\s*=\\s*\"([^\"/\\\\]+)\""),
+                                            QRegularExpression::CaseInsensitiveOption);
+    auto it = picture.globalMatch(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        pictures_.insert(name, stateOf(workDir_ + name));
+    }
+}
+
+void PageView::refreshChangedPictures() {
+    QTextDocument* doc = view_->document();
+    bool changed = false;
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+        const FileState now = stateOf(workDir_ + it.key());
+        if (now == it.value()) continue;
+        it.value() = now;
+        // The document looks resources up by their name resolved against its base.
+        doc->addResource(QTextDocument::ImageResource, doc->baseUrl().resolved(QUrl(it.key())),
+                         QImage(workDir_ + it.key()));
+        changed = true;
+    }
+    if (changed) doc->markContentsDirty(0, doc->characterCount());
+}
+
+void PageView::scrollToEnd() {
+    QScrollBar* bar = view_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+}  // namespace qv

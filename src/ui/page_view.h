@@ -1,0 +1,56 @@
+// The main window's view of the output page. The page file grows by one
+// fragment per command; the view appends only what the file gained since it
+// last looked, so its update costs the size of the new fragment, not of the
+// page. Invariant: `shownBytes()` is the length of the page file that the view
+// reflects; a file that became shorter (a new page) is shown whole again.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstddef>
+#include <utility>
+#include <string>
+
+class QTextBrowser;
+
+namespace qv {
+
+class PageView {
+public:
+    // A table with more rows than this is shown shortened in the view (the file keeps it whole).
+    static constexpr int kMaxShownRows = 64;
+
+    PageView(QTextBrowser* view, QString workDir);
+
+    // Shows the whole page file anew. Throws IoError when it cannot be read.
+    void reload(const std::string& pagePath);
+    // Appends what the page file gained; returns those bytes. Throws IoError
+    // when the file cannot be read.
+    std::string update(const std::string& pagePath);
+    std::size_t shownBytes() const { return shown_; }
+
+    // The HTML the view shows for a piece of the page: the constructs the view
+    // reads differently from a browser mended, and every outermost table of
+    // more than kMaxShownRows rows cut after that many, followed by a note
+    // that names the page file. Other bytes pass unchanged.
+    static QString viewHtml(const std::string& fragment, const QString& pagePath);
+
+private:
+    void scrollToEnd();
+    void insert(const std::string& bytes, const QString& pagePath);
+    // Notes the pictures a piece of the page shows, with the state of their files.
+    void trackPictures(const std::string& bytes);
+    // Shows anew a picture whose file changed since it was shown (the same
+    // name written again); the rest of the view is not read again.
+    void refreshChangedPictures();
+
+    using FileState = std::pair<qint64, qint64>;  // modification time (ms), size
+    static FileState stateOf(const QString& path);
+
+    QTextBrowser* view_;
+    QString workDir_;
+    std::size_t shown_ = 0;
+    QHash<QString, FileState> pictures_;  // picture name -> state of its file when shown
+};
+
+}  // namespace qv

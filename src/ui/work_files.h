@@ -1,0 +1,35 @@
+// The files the window reads and writes besides the page: work files, the
+// recovery copy of the previous session's command log, and saved copies of the
+// page. Every write replaces its file whole or leaves the old one untouched;
+// failures throw IoError naming the file.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace qv {
+
+std::string localPath(const QString& path);
+
+// Writes a whole file at once: either the new content is there or the old file is untouched.
+void saveWhole(const QString& path, const std::string& bytes);
+std::string readFile(const QString& path);
+
+// The bytes of a work file as the executor reads them (Windows-1251). A file
+// that is valid UTF-8 and holds non-ASCII bytes (a teacher's editor saved it
+// so) is converted; a leading UTF-8 byte-order mark is dropped. Anything else
+// is taken as it is.
+std::string workFileText(const std::string& bytes);
+
+// The name the previous session's command log is kept under in the work folder.
+inline const char* kRecoveryName = "recovery.lwk";
+// Moves a non-empty command log `logPath` to `recoveryPath` (replacing an
+// older copy) before a new session empties the log. True when a copy was kept.
+bool keepRecoveryCopy(const QString& logPath, const QString& recoveryPath);
+
+// The page as a saved copy carries it: with a declaration of its Windows-1251
+// encoding in a head section, so that a browser decodes it. The page file in
+// the work folder is never changed.
+std::string pageWithDeclaration(const std::string& page);
+
+}  // namespace qv
