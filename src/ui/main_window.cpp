@@ -24,7 +24,8 @@
 #include <optional>
 
 #include "commands/executor.h"
-#include "output/io_error.h"
+#include "commands/session_start.h"
+#include "output/file_io.h"
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/long_task_progress.h"
@@ -106,8 +107,6 @@ TForm1::TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent)
       page_(session_, pictures_) {
     setObjectName("Form1");
     setWindowTitle(kCaption);
-    session_.workDir = localPath(workDir_);
-    session_.out = &page_;
 
     createActions();
     createMenus();
@@ -123,10 +122,8 @@ TForm1::TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent)
     // rather than failing on the first page write.
     QDir().mkpath(workDir_);
     QDir().mkpath(worksDir_);
-    session_.pictCount = 0;
-    session_.errorCode = ErrNone;
     guarded([this] {
-        page_.resetPage();
+        startSession(session_, localPath(workDir_), page_);
         showPage();
     });
     Edit1->setFocus();

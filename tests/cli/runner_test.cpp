@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {
