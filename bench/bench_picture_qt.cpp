@@ -9,7 +9,7 @@
 //   every parent.
 // - BM_FunctionDisplay10Inputs: one function display on the page of a function
 //   of 10 inputs: caption, picture file and its 1,024-row truth table; with the
-//   Qt surface and, for comparison, the fixed-metrics surface of the core.
+//   Qt surface and, for comparison, the fixed-metrics surface of the tests.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
