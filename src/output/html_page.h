@@ -41,6 +41,7 @@ public:
 
     // writeText: "<FONT size=2>" text "</FONT>" CR LF.
     void writeText(const std::string& text);
+    // The table: a column per input, then the function column of True/False.
     void writeTruthTable(const TruthTable& table);
 
 private:
