@@ -9,7 +9,7 @@
 //   every parent.
 // - BM_FunctionDisplay10Inputs: one function display on the page of a function
 //   of 10 inputs: caption, picture file and its 1,024-row truth table; with the
-//   Qt surface and, for comparison, the fixed-metrics surface of the core.
+//   Qt surface and, for comparison, the fixed-metrics surface of the tests.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -17,11 +17,12 @@
 #include <random>
 #include <string>
 
+#include "commands/display.h"
 #include "engine/engine.h"
 #include "output/html_page.h"
 #include "output/picture.h"
 #include "output/qt/qt_surface.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 
 namespace {
 
@@ -110,7 +111,9 @@ void BM_FunctionDisplay10Inputs(benchmark::State& state) {
         page.resetPage();
         session.pictCount = 0;
         state.ResumeTiming();
-        page.functionDisplay("f", names, f, qv::formulaText(f), &f);
+        qv::TruthTable table;
+        if (!qv::truthTable(session, f, table)) state.SkipWithError("no truth table");
+        page.functionDisplay("f", names, f, qv::formulaText(f), &table, 1);
     }
     state.counters["page_bytes"] = static_cast<double>(std::filesystem::file_size(page.pagePath()));
     state.SetLabel(qt ? "Qt surface" : "fixed-metrics surface");

@@ -1,7 +1,7 @@
 // libFuzzer target: runs the input, split at newlines, as a sequence of command
 // lines through executeCommand in a fresh session whose page, log and pictures
 // go to a scratch work folder made once per process. Pictures are drawn and
-// saved by the toolkit-free test surface.
+// saved by the toolkit-free fixed-metric surface of the tests.
 //
 // The first byte chooses the options: bit 0 echoes the commands in red, bit 1
 // allows long tasks (with a short deadline, so that a hard minimal form search
@@ -22,9 +22,10 @@
 #include <string>
 
 #include "commands/executor.h"
+#include "commands/session_start.h"
 #include "output/html_page.h"
-#include "output/io_error.h"
-#include "output/test_surface.h"
+#include "output/file_io.h"
+#include "support/test_surface.h"
 #include "workspace/session.h"
 
 namespace {
@@ -59,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
 
     qv::Session session;
-    session.workDir = folder;
     session.options.redStrings = (data[0] & 1) != 0;
     session.options.allowLongTasks = (data[0] & 2) != 0;
     if (session.options.allowLongTasks)
@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     qv::TestSurfaceFactory pictures;
     qv::HtmlPage page(session, pictures);
-    session.out = &page;
-    page.resetPage();
+    qv::startSession(session, folder, page);
 
     const std::string pagePath = page.pagePath();
     const std::string logPath = page.logPath();

@@ -11,12 +11,6 @@ namespace qv {
 // The reflected Gray codes of m bits, each as m digits, most significant first.
 std::vector<std::string> grayCodes(int m);
 
-struct KarnaughGrid {
-    std::vector<std::string> rowLabels;     // Gray codes of the row group
-    std::vector<std::string> columnLabels;  // Gray codes of the column group
-    std::vector<std::string> cells;         // one string of '0'/'1' per row, one digit per column
-};
-
 // True when the two groups together name every input of the vector exactly
 // once (and no other name); the grid is filled only then.
 bool karnaughGrid(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,

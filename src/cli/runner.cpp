@@ -1,3 +1,6 @@
+// The headless runner on the core: it takes the picture surface from its
+// caller (the program gives it the Qt surface, the tests a fixed-metric one)
+// and needs no toolkit of its own.
 #include "cli/runner.h"
 
 #include <charconv>
@@ -6,9 +9,10 @@
 #include <system_error>
 
 #include "commands/executor.h"
+#include "commands/session_start.h"
 #include "output/encoding.h"
 #include "output/html_page.h"
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "output/transcript.h"
 #include "workspace/session.h"
 
@@ -83,17 +87,12 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
         if (ec || !std::filesystem::is_directory(o.outDir))
             throw IoError(o.outDir, "cannot create the output folder");
         Session session;
-        session.workDir = o.outDir;
-        if (session.workDir.back() != '/') session.workDir += '/';
         session.options.allowLongTasks = o.allowLongTasks;
         session.options.redStrings = o.redStrings;
         HtmlPage page(session, pictures);
         Transcript transcript(out);
         TeeOutput both(page, transcript);
-        session.out = &both;
-        page.resetPage();
-        session.pictCount = 0;
-        session.errorCode = ErrNone;
+        startSession(session, o.outDir, both);
 
         if (o.files.empty()) {
             std::string line;

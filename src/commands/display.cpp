@@ -1,19 +1,16 @@
+// The displays of stored values: functions with their truth tables,
+// vectors, expressions and the picture after a definition, and the steps the
+// display commands share (building an operand, the truth table, one display
+// with its numbered picture).
 #include "commands/display.h"
 
-#include "analyses/karnaugh.h"
-#include "analyses/post.h"
-#include "commands/checks.h"
+#include <algorithm>
+
 #include "commands/operand.h"
 #include "engine/engine.h"
-#include "output/output.h"
 
 namespace qv {
 
-namespace {
-
-// Evaluates formula text as an operand and builds its function over
-// `alphabet`. Returns false when that is not possible; the error is then set
-// (the evaluation's own error when it recorded one, else the build error).
 bool buildOperand(Session& session, const std::string& text, const Talphabet& alphabet, Tfunction& out) {
     Ttempvar value;
     evaluateOperand(session, text, value);
@@ -30,6 +27,42 @@ bool buildOperand(Session& session, const std::string& text, const Talphabet& al
     return true;
 }
 
+bool truthTable(Session& session, const Tfunction& function, TruthTable& out) {
+    Tfuncvector vector;
+    if (function.empty() || !truthVector(function, vector)) {
+        // More inputs than a truth vector holds: no table rather than a partial one.
+        session.setError(ErrUnallowed);
+        return false;
+    }
+    out.inputs.clear();
+    for (int k = 2; k <= function.alphabet.top(); ++k) {
+        const std::string& name = function.alphabet.names[static_cast<std::size_t>(k)];
+        if (name != "0" && name != "1") out.inputs.push_back(name);
+    }
+    const std::size_t rows = std::min(static_cast<std::size_t>(vector.top) + 1, vector.values.size());
+    out.values.assign(vector.values.begin(), vector.values.begin() + static_cast<std::ptrdiff_t>(rows));
+    return true;
+}
+
+PictureOutcome showWithPicture(Session& session, const Tfunction* picture,
+                               const std::function<PictureOutcome(Output& out, int pictureNumber)>& show) {
+    PictureOutcome shown = PictureOutcome::NotDrawn;
+    if (session.out) {
+        const int number = ++session.pictCount;
+        shown = show(*session.out, number);
+        if (shown != PictureOutcome::Saved) --session.pictCount;
+    }
+    if (shown == PictureOutcome::Refused) {
+        session.setError(ErrUnallowed);
+    } else if (picture && picture->empty() && !session.failed()) {
+        // No tree only follows a failed evaluation, whose error tells the user more.
+        session.setError(ErrUnallowed);
+    }
+    return shown;
+}
+
+namespace {
+
 // The distinct input names of `shown` in order of first occurrence, without
 // the constants "0" and "1".
 Talphabet reducedAlphabet(const Talphabet& shown) {
@@ -43,16 +76,6 @@ Talphabet reducedAlphabet(const Talphabet& shown) {
         if (!seen) reduced.append(name);
     }
     return reduced;
-}
-
-// True when the vector holds exactly one value for every assignment of its
-// real inputs. A literal such as vec(01,(x,y)) keeps its header as given and
-// then holds fewer (or more) values than its inputs span.
-bool valuesMatchInputs(const Tfuncvector& v) {
-    int n = realInputCount(v.alphabet);
-    if (n > kMaxVectorInputs) return false;
-    std::size_t rows = std::size_t{1} << n;
-    return v.values.size() == rows && static_cast<std::size_t>(v.top) + 1 == rows;
 }
 
 }  // namespace
@@ -71,13 +94,17 @@ void showFunction(Session& session, const std::string& name, const Talphabet& sh
     // The table has one column per distinct real name of the display, so
     // f(x,1,x) is tabled over x alone. A table that cannot be made leaves the
     // rest of the display standing and reports its error afterwards.
-    Tfunction table;
-    bool haveTable = buildOperand(session, formula, reducedAlphabet(shownAs), table);
-    if (haveTable && realInputCount(table.alphabet) > kMaxVectorInputs) {
+    Tfunction tableFunction;
+    bool haveTable = buildOperand(session, formula, reducedAlphabet(shownAs), tableFunction);
+    if (haveTable && realInputCount(tableFunction.alphabet) > kMaxVectorInputs) {
         session.setError(ErrUnallowed);
         haveTable = false;
     }
-    if (session.out) session.out->functionDisplay(name, shownAs, function, formula, haveTable ? &table : nullptr);
+    TruthTable table;
+    if (haveTable) haveTable = truthTable(session, tableFunction, table);
+    showWithPicture(session, &function, [&](Output& out, int number) {
+        return out.functionDisplay(name, shownAs, function, formula, haveTable ? &table : nullptr, number);
+    });
 }
 
 void showVector(Session& session, const std::string& name, const Tfuncvector& vector) {
@@ -87,12 +114,15 @@ void showVector(Session& session, const std::string& name, const Tfuncvector& ve
 void showExpression(Session& session, const std::string& name, const std::string& text) {
     Tfunction picture;
     if (!buildOperand(session, text, scanAlphabet(text), picture)) return;
-    if (session.out) session.out->expressionDisplay(name, text, picture);
+    showWithPicture(session, &picture,
+                    [&](Output& out, int number) { return out.expressionDisplay(name, text, picture, number); });
 }
 
 void showDefinedFunction(Session& session, const std::string& head, const Tfunction& function) {
     if (function.empty()) {
-        if (session.out) session.out->functionDefinition(head, std::string(), nullptr);
+        showWithPicture(session, nullptr, [&](Output& out, int number) {
+            return out.functionDefinition(head, std::string(), nullptr, number);
+        });
         return;
     }
     const std::string formula = formulaText(function);
@@ -108,113 +138,9 @@ void showDefinedFunction(Session& session, const std::string& head, const Tfunct
         session.errorParam = param;
         picture = function;
     }
-    if (session.out) session.out->functionDefinition(head, formula, picture.empty() ? nullptr : &picture);
-}
-
-void showPostClasses(Session& session, const std::string& line) {
-    const std::size_t cut = std::string("post(").size();
-    const std::string operand = line.size() >= cut + 2 ? line.substr(cut, line.size() - cut - 2) : std::string();
-    Ttempvar value;
-    evaluateOperand(session, operand, value);
-    if (value.kind != KindVector) session.setWrongType("post");
-    if (session.failed()) return;
-    if (session.out) session.out->textLine(postLine(operand, postClasses(value.vector)));
-}
-
-void showKarnaugh(Session& session, const std::string& line) {
-    const std::size_t cut = std::string("carnau(").size();
-    const std::string inner = line.size() >= cut + 2 ? line.substr(cut, line.size() - cut - 2) : std::string();
-
-    // carnau(operand,(rows),(columns)): the operand ends at the first comma
-    // outside parentheses.
-    std::string operand;
-    std::string groups;
-    long level = 0;
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        char c = inner[i];
-        if (c == '(') ++level;
-        else if (c == ')') --level;
-        else if (c == ',' && level == 0) {
-            operand = inner.substr(0, i);
-            groups = inner.substr(i + 1);
-            break;
-        }
-    }
-    std::string rowsText;
-    std::string columnsText;
-    std::size_t split = groups.find("),(");
-    if (split != std::string::npos) {
-        rowsText = groups.substr(0, split + 1);
-        columnsText = groups.substr(split + 2);
-    } else if (!groups.empty()) {
-        columnsText = groups.substr(1);
-    }
-    const Talphabet rows = headerAlphabet(rowsText);
-    const Talphabet columns = headerAlphabet(columnsText);
-    if (!checkAlphabet(session, rows) || !checkAlphabet(session, columns)) {
-        session.setError(ErrUnknownIdentifier);
-        return;
-    }
-
-    const std::size_t paren = operand.find('(');
-    const std::string name = paren == std::string::npos ? operand : operand.substr(0, paren);
-    const Tvariable* entry = session.lookup(name);
-    if (!entry) {
-        session.setError(ErrUnknownIdentifier);
-        return;
-    }
-    const int groupInputs = rows.inputCount() + columns.inputCount();
-
-    Tfuncvector vector;
-    if (entry->kind == KindFunction) {
-        const Tfunction& stored = session.function(*entry);
-        if (stored.alphabet.inputCount() != groupInputs) {
-            session.setError(ErrWrongAlphabet);
-            return;
-        }
-        Tfunction f;
-        if (paren == std::string::npos) {
-            // A bare name stands for the function under its own input names.
-            f = stored;
-        } else if (!buildOperand(session, operand, scanAlphabet(operand.substr(paren)), f)) {
-            return;
-        }
-        if (!truthVector(f, vector)) {
-            session.setError(ErrUnallowed);
-            return;
-        }
-    } else if (entry->kind == KindVector) {
-        vector = session.vector(*entry);
-        if (vector.alphabet.inputCount() != groupInputs) {
-            session.setError(ErrWrongAlphabet);
-            return;
-        }
-    } else {
-        const std::string& text = session.expression(*entry);
-        Tfunction f;
-        BuildStatus status = buildFunction(text, scanAlphabet(text), f);
-        if (status != BuildStatus::Ok) {
-            session.setError(buildError(status));
-            return;
-        }
-        if (f.alphabet.inputCount() != groupInputs) {
-            session.setError(ErrWrongAlphabet);
-            return;
-        }
-        if (!truthVector(f, vector)) {
-            session.setError(ErrUnallowed);
-            return;
-        }
-    }
-
-    // Every cell must come from one value of the vector: the groups name each
-    // input exactly once, and the vector holds one value per assignment.
-    KarnaughGrid grid;
-    if (!valuesMatchInputs(vector) || !karnaughGrid(vector, rows, columns, grid)) {
-        session.setError(ErrWrongAlphabet);
-        return;
-    }
-    if (session.out) session.out->karnaughMap(vector, rows, columns);
+    const Tfunction* shown = picture.empty() ? nullptr : &picture;
+    showWithPicture(session, shown,
+                    [&](Output& out, int number) { return out.functionDefinition(head, formula, shown, number); });
 }
 
 }  // namespace qv

@@ -1,10 +1,14 @@
-// Displays of stored values and the two analyses commands. Each prepares what
-// the page shows (evaluating formula text where the display needs it) and hands
-// it to the session's output.
+// The display commands: the displays of stored values (display.cpp), the
+// Karnaugh map (karnaugh_command.cpp) and the Post classes (post_command.cpp).
+// Each computes everything its display shows (formula text, truth table,
+// grid, class flags) and hands it finished to the session's output; the
+// errors are the command's own, whichever output is attached.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "output/output.h"
 #include "workspace/session.h"
 
 namespace qv {
@@ -18,5 +22,25 @@ void showDefinedFunction(Session& session, const std::string& head, const Tfunct
 
 void showKarnaugh(Session& session, const std::string& line);
 void showPostClasses(Session& session, const std::string& line);
+
+// --- steps the display commands share ---------------------------------------
+
+// Evaluates formula text as an operand and builds its function over
+// `alphabet`. Returns false when that is not possible; the error is then set
+// (the evaluation's own error when it recorded one, else the build error).
+bool buildOperand(Session& session, const std::string& text, const Talphabet& alphabet, Tfunction& out);
+
+// The truth table of a function whose inputs are distinct real names (entries
+// named "0" or "1" are constants and get no column). False with error 5 when
+// the function has more inputs than a truth vector holds.
+bool truthTable(Session& session, const Tfunction& function, TruthTable& out);
+
+// Makes one output call whose display carries `picture` (null for none). The
+// picture takes the next number before the call, so one whose file fails to
+// save uses its number up; a picture that was not saved gives it back. A
+// refused picture is error 5, and so is a picture without a tree unless an
+// earlier error explains it. Without an output nothing is called.
+PictureOutcome showWithPicture(Session& session, const Tfunction* picture,
+                               const std::function<PictureOutcome(Output& out, int pictureNumber)>& show);
 
 }  // namespace qv

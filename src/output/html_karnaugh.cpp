@@ -1,6 +1,6 @@
-#include "analyses/karnaugh.h"
+// The Karnaugh map on the page, from the grid the command read.
 #include "output/html_page.h"
-#include "output/io_error.h"
+#include "output/file_io.h"
 
 namespace qv {
 
@@ -8,17 +8,10 @@ namespace qv {
 // small table: the column inputs on its first line, the row inputs on its
 // second, each name followed by a blank. Its markup ("</TD></TD>", no "</TR>")
 // is the page's established form and is kept as it is.
-void HtmlPage::karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) {
-    KarnaughGrid grid;
-    if (!karnaughGrid(vector, rows, columns, grid)) {
-        // The command checks the groups first; a map that cannot be read by
-        // name is refused here too rather than drawn from undetermined cells.
-        if (!session_.failed()) session_.setError(ErrWrongAlphabet);
-        return;
-    }
-    const char* const crlf = "\r\n";
+void HtmlPage::karnaughMap(const Tfuncvector&, const Talphabet& rows, const Talphabet& columns,
+                           const KarnaughGrid& grid) {
     std::string html = "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">";
-    html += crlf;
+    html += kCrLf;
     html += "<TR><TD><TABLE cellpadding=\"0\" ><TR><TD>&nbsp&nbsp";
     for (int i = 2; i <= columns.top(); ++i) html += columns.names[static_cast<std::size_t>(i)] + " ";
     html += "</TD></TD><TR><TD>";
@@ -26,7 +19,7 @@ void HtmlPage::karnaughMap(const Tfuncvector& vector, const Talphabet& rows, con
     html += "</TD></TD></TABLE></TD>";
     for (const auto& label : grid.columnLabels) html += "<TD>" + label + "</TD>";
     html += "</TR>";
-    html += crlf;
+    html += kCrLf;
     for (std::size_t i = 0; i < grid.rowLabels.size(); ++i) {
         html += "<TR><TD>" + grid.rowLabels[i] + "</TD>";
         for (char digit : grid.cells[i]) {
@@ -35,10 +28,10 @@ void HtmlPage::karnaughMap(const Tfuncvector& vector, const Talphabet& rows, con
             html += "</TD>";
         }
         html += "</TR>";
-        html += crlf;
+        html += kCrLf;
     }
     html += "</TABLE>";
-    html += crlf;
+    html += kCrLf;
     appendToFile(pagePath(), html);
 }
 

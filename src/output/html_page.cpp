@@ -1,12 +1,11 @@
+// The page's frame and its plain lines: header, comments, echoed commands,
+// errors and the Post-class verdict, and the command log beside it.
 #include "output/html_page.h"
 
-#include "output/io_error.h"
+#include "output/file_io.h"
+#include "output/post_text.h"
 
 namespace qv {
-
-namespace {
-const char* const kCrLf = "\r\n";
-}
 
 void HtmlPage::appendPage(const std::string& bytes) { appendToFile(pagePath(), bytes); }
 
@@ -32,6 +31,8 @@ void HtmlPage::error(std::uint8_t code, const std::string& param) {
     writeText("<BR><B>Error " + std::to_string(code) + ": " + errorMessage(code, param) + "</B>");
 }
 
-void HtmlPage::textLine(const std::string& text) { writeText(text); }
+void HtmlPage::postVerdict(const std::string& operand, const PostFlags& flags) {
+    writeText(postLine(operand, flags));
+}
 
 }  // namespace qv

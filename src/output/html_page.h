@@ -1,6 +1,7 @@
 // The output page (page001.html), the command log (tempwork.lwk) and the
 // formula pictures (pict<N>.bmp) in the session's work folder. Every write
 // opens its file, appends one fragment and closes it; lines end with CR LF.
+// The page reads the session's work folder and changes nothing in the session.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ class SurfaceFactory;
 class HtmlPage final : public Output {
 public:
     // `pictures` draws and saves the formula pictures; it must outlive the page.
-    HtmlPage(Session& session, SurfaceFactory& pictures) : session_(session), pictures_(pictures) {}
+    HtmlPage(const Session& session, SurfaceFactory& pictures) : session_(session), pictures_(pictures) {}
 
     std::string pagePath() const { return session_.workDir + "page001.html"; }
     std::string logPath() const { return session_.workDir + "tempwork.lwk"; }
@@ -25,30 +26,32 @@ public:
     void echo(const std::string& line) override;
     void logCommand(const std::string& line) override;
     void error(std::uint8_t code, const std::string& param) override;
-    void textLine(const std::string& text) override;
 
-    void functionDefinition(const std::string& head, const std::string& formula,
-                            const Tfunction* picture) override;
-    void expressionDisplay(const std::string& name, const std::string& text,
-                           const Tfunction& picture) override;
+    PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
+                                      const Tfunction* picture, int pictureNumber) override;
+    PictureOutcome expressionDisplay(const std::string& name, const std::string& text,
+                                     const Tfunction& picture, int pictureNumber) override;
+    PictureOutcome functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
+                                   const std::string& formula, const TruthTable* table,
+                                   int pictureNumber) override;
     void vectorDisplay(const std::string& name, const Tfuncvector& vector) override;
-    void functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
-                         const std::string& formula, const Tfunction* table) override;
-    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) override;
+    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
+                     const KarnaughGrid& grid) override;
+    void postVerdict(const std::string& operand, const PostFlags& flags) override;
 
     // writeText: "<FONT size=2>" text "</FONT>" CR LF.
     void writeText(const std::string& text);
-    // The truth table of a function whose inputs are distinct real names.
-    void writeTruthTable(const Tfunction& function);
+    // The table: a column per input, then the function column of True/False.
+    void writeTruthTable(const TruthTable& table);
 
 private:
     void appendPage(const std::string& bytes);
-    // Draws the tree of `f` labelled by `labels`, raises pictCount and saves
-    // pict<N>.bmp. Returns N, or 0 with error 5 set on the session when the
-    // picture is too large to be made (nothing is saved then).
-    int savePicture(const Tfunction& f, const Talphabet& labels);
+    // Draws the tree of `f` labelled by `labels` and saves it as pict<number>.bmp.
+    // Saved, or NotDrawn for no tree, or Refused when the surface cannot make
+    // the picture (nothing is saved then).
+    PictureOutcome savePicture(const Tfunction& f, const Talphabet& labels, int number);
 
-    Session& session_;
+    const Session& session_;
     SurfaceFactory& pictures_;
 };
 

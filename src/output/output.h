@@ -1,13 +1,42 @@
 // The one interface through which every result of a command leaves the core.
 // The HTML page and the terminal transcript implement it; tests record it.
+//
+// Commands compute, outputs format: every value an output shows (formula text,
+// truth table, Karnaugh grid, Post flags) is computed by the command and handed
+// over finished. An output never changes the session; the one judgement only a
+// drawing surface can make (a picture it cannot make, such as one too large)
+// comes back as a PictureOutcome and the command turns it into its error.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workspace/types.h"
 
 namespace qv {
+
+// What became of the picture of a display.
+enum class PictureOutcome {
+    NotDrawn,  // this output draws no pictures, or there was no tree to draw
+    Saved,     // drawn and saved under the number the command gave
+    Refused,   // the surface cannot make it (beyond its limits, or a tree it cannot draw)
+};
+
+// Of two outputs' outcomes for one picture: a refusal wins, then a saved picture.
+inline PictureOutcome combine(PictureOutcome a, PictureOutcome b) {
+    if (a == PictureOutcome::Refused || b == PictureOutcome::Refused) return PictureOutcome::Refused;
+    if (a == PictureOutcome::Saved || b == PictureOutcome::Saved) return PictureOutcome::Saved;
+    return PictureOutcome::NotDrawn;
+}
+
+// A truth table as it is shown: one column per input, first input most
+// significant, and one value per row (row r gives input k of n the bit
+// (n - k) of r).
+struct TruthTable {
+    std::vector<std::string> inputs;
+    std::vector<std::uint8_t> values;
+};
 
 class Output {
 public:
@@ -23,28 +52,32 @@ public:
     virtual void logCommand(const std::string& line) = 0;
     // The error of the command (code 1 to 6); codes outside that range show nothing.
     virtual void error(std::uint8_t code, const std::string& param) = 0;
-    // A plain text line (the Post-class verdict). Non-ASCII bytes are Windows-1251.
-    virtual void textLine(const std::string& text) = 0;
 
+    // The displays that carry a picture draw it as picture number
+    // `pictureNumber` (pict<N>.bmp beside the page).
+    //
     // After a function definition: the head such as f(a,b), the formula text of
     // the stored function, and the function whose picture follows (null when
     // it could not be built).
-    virtual void functionDefinition(const std::string& head, const std::string& formula,
-                                    const Tfunction* picture) = 0;
+    virtual PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
+                                              const Tfunction* picture, int pictureNumber) = 0;
     // An expression, defined or shown: its name (empty for a bare picture), its
     // stored text, and the function whose picture is drawn.
-    virtual void expressionDisplay(const std::string& name, const std::string& text,
-                                   const Tfunction& picture) = 0;
-    virtual void vectorDisplay(const std::string& name, const Tfuncvector& vector) = 0;
+    virtual PictureOutcome expressionDisplay(const std::string& name, const std::string& text,
+                                             const Tfunction& picture, int pictureNumber) = 0;
     // A stored function shown under the names `shownAs`: its picture over those
-    // names, the caption, the formula text over those names, and the truth table
-    // of `table` (null when it could not be built).
-    virtual void functionDisplay(const std::string& name, const Talphabet& shownAs,
-                                 const Tfunction& function, const std::string& formula,
-                                 const Tfunction* table) = 0;
-    // A Karnaugh map of `vector`, rows labelled by `rows`, columns by `columns`.
-    virtual void karnaughMap(const Tfuncvector& vector, const Talphabet& rows,
-                             const Talphabet& columns) = 0;
+    // names, the caption, the formula text over those names, and its truth
+    // table (null when it could not be made).
+    virtual PictureOutcome functionDisplay(const std::string& name, const Talphabet& shownAs,
+                                           const Tfunction& function, const std::string& formula,
+                                           const TruthTable* table, int pictureNumber) = 0;
+    virtual void vectorDisplay(const std::string& name, const Tfuncvector& vector) = 0;
+    // The Karnaugh map of `vector`, rows labelled by the inputs `rows`, columns
+    // by `columns`, read into `grid`.
+    virtual void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
+                             const KarnaughGrid& grid) = 0;
+    // The Post-class verdict on `operand` (as the user wrote it).
+    virtual void postVerdict(const std::string& operand, const PostFlags& flags) = 0;
 };
 
 // Sends every call to two outputs in turn (the page and the transcript).
@@ -56,27 +89,33 @@ public:
     void echo(const std::string& l) override { a_.echo(l); b_.echo(l); }
     void logCommand(const std::string& l) override { a_.logCommand(l); b_.logCommand(l); }
     void error(std::uint8_t c, const std::string& p) override { a_.error(c, p); b_.error(c, p); }
-    void textLine(const std::string& t) override { a_.textLine(t); b_.textLine(t); }
-    void functionDefinition(const std::string& h, const std::string& f, const Tfunction* p) override {
-        a_.functionDefinition(h, f, p);
-        b_.functionDefinition(h, f, p);
+    PictureOutcome functionDefinition(const std::string& h, const std::string& f, const Tfunction* p,
+                                      int n) override {
+        const PictureOutcome first = a_.functionDefinition(h, f, p, n);
+        return combine(first, b_.functionDefinition(h, f, p, n));
     }
-    void expressionDisplay(const std::string& n, const std::string& t, const Tfunction& p) override {
-        a_.expressionDisplay(n, t, p);
-        b_.expressionDisplay(n, t, p);
+    PictureOutcome expressionDisplay(const std::string& name, const std::string& t, const Tfunction& p,
+                                     int n) override {
+        const PictureOutcome first = a_.expressionDisplay(name, t, p, n);
+        return combine(first, b_.expressionDisplay(name, t, p, n));
+    }
+    PictureOutcome functionDisplay(const std::string& name, const Talphabet& s, const Tfunction& f,
+                                   const std::string& t, const TruthTable* table, int n) override {
+        const PictureOutcome first = a_.functionDisplay(name, s, f, t, table, n);
+        return combine(first, b_.functionDisplay(name, s, f, t, table, n));
     }
     void vectorDisplay(const std::string& n, const Tfuncvector& v) override {
         a_.vectorDisplay(n, v);
         b_.vectorDisplay(n, v);
     }
-    void functionDisplay(const std::string& n, const Talphabet& s, const Tfunction& f,
-                         const std::string& t, const Tfunction* table) override {
-        a_.functionDisplay(n, s, f, t, table);
-        b_.functionDisplay(n, s, f, t, table);
+    void karnaughMap(const Tfuncvector& v, const Talphabet& r, const Talphabet& c,
+                     const KarnaughGrid& g) override {
+        a_.karnaughMap(v, r, c, g);
+        b_.karnaughMap(v, r, c, g);
     }
-    void karnaughMap(const Tfuncvector& v, const Talphabet& r, const Talphabet& c) override {
-        a_.karnaughMap(v, r, c);
-        b_.karnaughMap(v, r, c);
+    void postVerdict(const std::string& operand, const PostFlags& flags) override {
+        a_.postVerdict(operand, flags);
+        b_.postVerdict(operand, flags);
     }
 
 private:

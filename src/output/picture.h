@@ -1,7 +1,7 @@
 // Formula pictures: a formula tree drawn in conventional notation (overline for
 // negation, juxtaposition for conjunction, "+", a small V, arrows) on an
-// abstract raster surface. The Qt surface lives in output/qt/; TestSurface
-// (output/test_surface.h) draws with fixed metrics and needs no toolkit.
+// abstract raster surface. The Qt surface lives in output/qt/; the tests draw
+// on a surface of fixed metrics that needs no toolkit (tests/support).
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
+// The transcript's lines: each result in a plain form, Windows-1251 texts
+// turned into UTF-8 on the way out.
 #include "output/transcript.h"
 
 #include <algorithm>
 
-#include "analyses/karnaugh.h"
-#include "engine/engine.h"
 #include "output/encoding.h"
+#include "output/post_text.h"
 #include "workspace/session.h"
 
 namespace qv {
@@ -48,46 +49,49 @@ void Transcript::error(std::uint8_t code, const std::string& param) {
     line("Error " + std::to_string(code) + ": " + errorMessage(code, param));
 }
 
-void Transcript::textLine(const std::string& text) { line(text); }
+void Transcript::postVerdict(const std::string& operand, const PostFlags& flags) { line(postLine(operand, flags)); }
 
-void Transcript::functionDefinition(const std::string& head, const std::string& formula, const Tfunction*) {
+PictureOutcome Transcript::functionDefinition(const std::string& head, const std::string& formula,
+                                              const Tfunction*, int) {
     line(head + " = " + formula);
+    return PictureOutcome::NotDrawn;
 }
 
-void Transcript::expressionDisplay(const std::string& name, const std::string& text, const Tfunction&) {
+PictureOutcome Transcript::expressionDisplay(const std::string& name, const std::string& text, const Tfunction&,
+                                             int) {
     line(name.empty() ? text : name + " = " + text);
+    return PictureOutcome::NotDrawn;
 }
 
 void Transcript::vectorDisplay(const std::string& name, const Tfuncvector& vector) {
     line(name + " = (" + vectorDigits(vector) + ")");
 }
 
-void Transcript::functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction&,
-                                 const std::string& formula, const Tfunction* table) {
+PictureOutcome Transcript::functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction&,
+                                           const std::string& formula, const TruthTable* table, int) {
     std::string caption = name;
     if (shownAs.top() >= 2) caption += "(" + joinNames(shownAs, ",") + ")";
     line(caption + " = " + formula);
-    Tfuncvector v;
-    if (!table || !truthVector(*table, v)) return;
+    if (!table) return PictureOutcome::NotDrawn;
     // Header: the input names, then the value column; rows: the input digits, then True/False.
-    std::string header = joinNames(table->alphabet, " ");
+    std::string header;
+    for (std::size_t k = 0; k < table->inputs.size(); ++k) header += (k ? " " : "") + table->inputs[k];
     line(header.empty() ? "| function" : header + " | function");
-    int n = table->alphabet.top() - 1;
-    for (std::size_t r = 0; r < v.values.size(); ++r) {
+    const std::size_t n = table->inputs.size();
+    for (std::size_t r = 0; r < table->values.size(); ++r) {
         std::string row;
-        for (int k = 1; k <= n; ++k) {
-            const std::string& input = table->alphabet.names[static_cast<std::size_t>(k + 1)];
+        for (std::size_t k = 1; k <= n; ++k) {
             std::string digit(1, ((r >> (n - k)) & 1) ? '1' : '0');
-            row += padRight(digit, input.size()) + " ";
+            row += padRight(digit, table->inputs[k - 1].size()) + " ";
         }
-        row += v.values[r] ? "| True" : "| False";
+        row += table->values[r] ? "| True" : "| False";
         line(row);
     }
+    return PictureOutcome::NotDrawn;
 }
 
-void Transcript::karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) {
-    KarnaughGrid grid;
-    if (!karnaughGrid(vector, rows, columns, grid)) return;
+void Transcript::karnaughMap(const Tfuncvector&, const Talphabet& rows, const Talphabet& columns,
+                             const KarnaughGrid& grid) {
     // First line: the row inputs, a backslash, the column inputs. Then the column
     // labels, then one line per row: its label and its cells under the labels.
     line(joinNames(rows, " ") + " \\ " + joinNames(columns, " "));

@@ -17,15 +17,18 @@ public:
     void echo(const std::string& line) override;
     void logCommand(const std::string&) override {}
     void error(std::uint8_t code, const std::string& param) override;
-    void textLine(const std::string& text) override;
-    void functionDefinition(const std::string& head, const std::string& formula,
-                            const Tfunction* picture) override;
-    void expressionDisplay(const std::string& name, const std::string& text,
-                           const Tfunction& picture) override;
+    // The transcript draws no pictures: each of these is NotDrawn.
+    PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
+                                      const Tfunction* picture, int pictureNumber) override;
+    PictureOutcome expressionDisplay(const std::string& name, const std::string& text,
+                                     const Tfunction& picture, int pictureNumber) override;
+    PictureOutcome functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
+                                   const std::string& formula, const TruthTable* table,
+                                   int pictureNumber) override;
     void vectorDisplay(const std::string& name, const Tfuncvector& vector) override;
-    void functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
-                         const std::string& formula, const Tfunction* table) override;
-    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) override;
+    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
+                     const KarnaughGrid& grid) override;
+    void postVerdict(const std::string& operand, const PostFlags& flags) override;
 
 private:
     void line(const std::string& text);

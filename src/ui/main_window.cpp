@@ -21,7 +21,8 @@
 #include <exception>
 
 #include "commands/executor.h"
-#include "output/io_error.h"
+#include "commands/session_start.h"
+#include "output/file_io.h"
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/long_task_progress.h"
@@ -80,8 +81,9 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       page_(session_, pictures_) {
     setObjectName("Form1");
+    // The folder is known before the session starts, so that the previous
+    // log can be kept as the recovery copy before the start empties it.
     session_.workDir = localPath(workDir_);
-    session_.out = &page_;
 
     createActions();
     createMenus();
@@ -103,10 +105,8 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     if (keepRecoveryCopy(QFile::decodeName(page_.logPath().c_str()), recoveryPath()))
         status(tr("The previous work is kept; File > Restore previous work brings it back."));
     Restorework1->setEnabled(QFileInfo::exists(recoveryPath()));
-    session_.pictCount = 0;
-    session_.errorCode = ErrNone;
     guarded([this] {
-        page_.resetPage();
+        startSession(session_, localPath(workDir_), page_);
         showPage();
     });
     Edit1->setFocus();

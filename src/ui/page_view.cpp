@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "ui/text_codec.h"
 #include "ui/work_files.h"
 

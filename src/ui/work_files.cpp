@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "ui/text_codec.h"
 
 namespace qv {

@@ -104,4 +104,18 @@ struct Ttempvar {
     Tfunction func;
 };
 
+// The Karnaugh map of a truth vector: its cells read by the Gray-coded labels
+// of a split of the inputs into a row group and a column group.
+struct KarnaughGrid {
+    std::vector<std::string> rowLabels;     // Gray codes of the row group
+    std::vector<std::string> columnLabels;  // Gray codes of the column group
+    std::vector<std::string> cells;         // one string of '0'/'1' per row, one digit per column
+};
+
+// Membership of a function in Post's five closed classes.
+struct PostFlags {
+    bool t0 = false, t1 = false, l = false, s = false, m = false;
+    bool operator==(const PostFlags&) const = default;
+};
+
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyses/poly.h"
+#include "output/post_text.h"
 
 namespace qv {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "cli/runner.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {

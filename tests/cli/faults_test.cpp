@@ -1,100 +1,24 @@
 // Faults around the headless runner: folders and files that cannot be made or
 // written, full disks, work files that are missing or hold bytes no command
 // has. Each ends with a message naming the file (exit 1) or a command error,
-// nothing crashes, and what was written before the fault stays in place.
+// nothing crashes, and what was written before the fault stays in place. The
+// pictures are drawn with the fixed-metric surface; the Qt surface's case of
+// an unwritable picture is among the Qt tests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QGuiApplication>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "cli/runner.h"
-#include "output/qt/qt_surface.h"
-#include "output/test_surface.h"
-
-namespace fs = std::filesystem;
+#include "support/batch_faults.h"
+#include "support/picture_faults.h"
+#include "support/test_surface.h"
 
 namespace {
 
-const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
-
-struct BatchRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-BatchRun batch(const std::vector<std::string>& args, const std::string& input, qv::SurfaceFactory& pictures) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    BatchRun r;
-    r.code = qv::runBatch(args, in, false, out, err, pictures);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary);
-    f << bytes;
-}
-
-// The Qt surface needs a QGuiApplication; tests run with QT_QPA_PLATFORM=offscreen.
-qv::SurfaceFactory& qtPictures() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-    static qv::QtSurfaceFactory factory;
-    return factory;
-}
+using namespace qv::testing;
 
 qv::SurfaceFactory& testPictures() {
     static qv::TestSurfaceFactory factory;
     return factory;
-}
-
-class Faults : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvel-faults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        out_ = root_ / "out";
-        fs::create_directory(out_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    std::vector<std::string> outArgs() const { return {"--out", out_.string()}; }
-    std::string page() const { return slurp(out_ / "page001.html"); }
-    std::string log() const { return slurp(out_ / "tempwork.lwk"); }
-
-    fs::path root_;
-    fs::path out_;
-};
-
-// The runner failed with an input/output error that names `file`.
-void expectIoFailure(const BatchRun& r, const std::string& file) {
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("quorvel-batch: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(file), std::string::npos) << "message does not name " << file << ": " << r.err;
 }
 
 TEST_F(Faults, OutputFolderThatCannotBeCreated) {
@@ -208,37 +132,7 @@ TEST_F(Faults, StandardInputWithBytesNoCommandHas) {
     EXPECT_EQ(log(), "ok:=vec(10,(q));\r\n");
 }
 
-// A picture that cannot be written, with the test surface and with the Qt surface.
-class PictureFaults : public Faults, public ::testing::WithParamInterface<const char*> {
-protected:
-    qv::SurfaceFactory& pictures() {
-        return std::string(GetParam()) == "qt" ? qtPictures() : testPictures();
-    }
-};
-
-TEST_P(PictureFaults, PictureThatCannotBeWritten) {
-    for (bool fullDisk : {false, true}) {
-        SCOPED_TRACE(fullDisk ? "pict1.bmp on a full disk" : "pict1.bmp is a directory");
-        fs::remove_all(out_);
-        fs::create_directory(out_);
-        if (fullDisk)
-            fs::create_symlink("/dev/full", out_ / "pict1.bmp");
-        else
-            fs::create_directory(out_ / "pict1.bmp");
-        BatchRun r = batch(outArgs(), "// before\nv:=vec(0110,(a,b));\nf(a,b):=a&b;\nw:=vec(1,h);\n", pictures());
-        expectIoFailure(r, "pict1.bmp");
-        const std::string p = page();
-        // Everything before the picture is on the page, in order, and nothing after it ran.
-        const std::string before = kHeader + "<BR><FONT size=3> before</FONT></BR>\r\n" +
-                                   "<P><FONT size=3 color=#FF0000>>>v:=vec(0110,(a,b));</FONT></P>\r\n";
-        EXPECT_EQ(p.rfind(before, 0), 0u) << p;
-        EXPECT_NE(p.find(">>f(a,b):=a&b;"), std::string::npos);
-        EXPECT_EQ(p.find("w:=vec"), std::string::npos);
-        EXPECT_EQ(log(), "// before\r\nv:=vec(0110,(a,b));\r\nf(a,b):=a&b;\r\n");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Surfaces, PictureFaults, ::testing::Values("test", "qt"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Surfaces, PictureFaults, ::testing::Values(PictureSurface{"test", testPictures}),
+                         surfaceName);
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli/runner.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {

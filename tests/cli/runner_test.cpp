@@ -1,3 +1,6 @@
+// The headless runner on the core, drawing with the fixed-metric surface:
+// arguments, standard input and work files, the page, log and transcript it
+// leaves. The program itself (with the Qt surface) is run by the Qt tests.
 #include "cli/runner.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/test_surface.h"
+#include "support/runner_example.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {
 namespace {
-
-const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
-const std::string kExamplePage = kHeader +
-                                 "<BR><FONT size=3> hello</FONT></BR>\r\n"
-                                 "<P><FONT size=3 color=#FF0000>>>x;</FONT></P>\r\n"
-                                 "<FONT size=2><BR><B>Error 2: unknown indentifier</B></FONT>\r\n"
-                                 "<P><FONT size=3 color=#FF0000>>>f(a;</FONT></P>\r\n"
-                                 "<FONT size=2><BR><B>Error 1: syntax error</B></FONT>\r\n";
-const std::string kExampleTranscript = "// hello\n>> x;\nError 2: unknown indentifier\n>> f(a;\nError 1: syntax error\n";
 
 struct BatchRun {
     int status = -1;
@@ -99,17 +94,5 @@ TEST(Runner, TerminalInputInUtf8IsStoredAsWindows1251) {
 }
 
 // The real program, as a user runs it.
-TEST(Runner, TheProgramWritesPageLogAndTranscript) {
-    const char* bin = std::getenv("QUORVEL_BINARY_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest";
-    testing::TempDir dir;
-    std::string cmd = "printf '// hello\\nx;\\nf(a;\\n' | '" + std::string(bin) + "/quorvel-batch' --out '" +
-                      dir.path().string() + "/q' > '" + dir.path().string() + "/out.txt'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(dir.read("out.txt"), kExampleTranscript);
-    EXPECT_EQ(dir.read("q/page001.html"), kExamplePage);
-    EXPECT_EQ(dir.read("q/tempwork.lwk"), "// hello\r\nx;\r\n");
-}
-
 }  // namespace
 }  // namespace qv

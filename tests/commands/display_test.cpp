@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analyses/karnaugh.h"
 #include "commands/define.h"
+#include "commands/executor.h"
 #include "commands/recording_output.h"
+#include "commands/session_start.h"
 #include "engine/engine.h"
 #include "output/encoding.h"
+#include "output/html_page.h"
+#include "output/transcript.h"
+#include "support/temp_dir.h"
+#include "support/test_surface.h"
 
 namespace qv {
 namespace {
@@ -306,6 +313,75 @@ TEST_F(KarnaughTest, FailuresWriteNothing) {
         EXPECT_EQ(session.errorCode, c.code) << c.line;
         EXPECT_TRUE(out.lines.empty()) << c.line;
     }
+}
+
+// --- the same errors through every output --------------------------------
+
+// One work of display commands run through the recording output, the
+// transcript and the page (with its pictures): each command ends with the same
+// error on all three, since the outputs only format what the commands computed.
+TEST(DisplayErrors, AreTheSameWhicheverOutputIsAttached) {
+    struct Step {
+        std::string line;
+        std::uint8_t code;
+    };
+    const std::vector<Step> steps = {
+        {"f(a,b,c):=a&b|c;", ErrNone},
+        {"f(x,1,x);", ErrNone},
+        {"big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1):=a&b&c&d&e1&f1&g1&h1&i1&j1&k1;", ErrNone},
+        {"big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1);", ErrUnallowed},  // a table of eleven inputs
+        {"v:=vec(0110,(a,b));", ErrNone},
+        {"v;", ErrNone},
+        {"e:=expr(p|q&r);", ErrNone},
+        {"e;", ErrNone},
+        {"g(x,y):=x&y;", ErrNone},
+        {"g(e,y);", ErrWrongAlphabet},  // shown, but the table cannot be made
+        {"carnau(f(a,b,c),(a),(b,c));", ErrNone},
+        {"carnau(v,(a),(c));", ErrWrongAlphabet},
+        {"carnau(v,(a),(a));", ErrWrongAlphabet},
+        {"carnau(w,(a),(b));", ErrUnknownIdentifier},
+        {"post(v);", ErrNone},
+        {"post(e);", ErrWrongType},
+        {"h(a):=vecx;", ErrUnallowed},
+    };
+    testing::TempDir dir;
+    // The error each step reports (0 for none), with `out` attached to
+    // `session` from the start. The executor clears the error once reported,
+    // so a second output beside `out` records the reports.
+    auto run = [&](Session& session, Output& out) {
+        RecordingOutput reports;
+        TeeOutput both(out, reports);
+        startSession(session, dir.workDir(), both);
+        std::vector<std::uint8_t> codes;
+        for (const Step& step : steps) {
+            reports.clear();
+            executeCommand(session, step.line);
+            std::uint8_t code = ErrNone;
+            for (const std::string& line : reports.lines)
+                if (line.rfind("error ", 0) == 0) code = static_cast<std::uint8_t>(std::stoi(line.substr(6)));
+            codes.push_back(code);
+        }
+        return codes;
+    };
+    std::vector<std::uint8_t> expected;
+    for (const Step& step : steps) expected.push_back(step.code);
+
+    Session recorded, transcribed, paged;
+    RecordingOutput recording;
+    std::ostringstream text;
+    Transcript transcript(text);
+    TestSurfaceFactory pictures;
+    HtmlPage page(paged, pictures);
+    EXPECT_EQ(run(recorded, recording), expected) << "recording output";
+    EXPECT_EQ(run(transcribed, transcript), expected) << "transcript";
+    EXPECT_EQ(run(paged, page), expected) << "page";
+    // Two tables reached the page, the one truth table and the one map; the
+    // refused splits drew none.
+    const std::string html = dir.read("page001.html");
+    std::size_t tables = 0;
+    for (std::size_t at = html.find("<TABLE align"); at != std::string::npos; at = html.find("<TABLE align", at + 1))
+        ++tables;
+    EXPECT_EQ(tables, 2u);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "output/html_page.h"
-#include "output/io_error.h"
-#include "output/test_surface.h"
+#include "output/file_io.h"
+#include "support/test_surface.h"
 #include "output/transcript.h"
 #include "support/temp_dir.h"
 

@@ -13,8 +13,9 @@
 //   function f(x,y) = (x&y) picture over (a,b) table none
 //   karnaugh rows (a) columns (b,c) vector 00010111 over (a,b,c)
 //
-// The table and pictures are described by formula text and truth vector, so
-// the recording needs the engine but nothing of the page.
+// Pictures are described by formula text, tables by their values and inputs,
+// so the recording needs the engine but nothing of the page. It draws no
+// picture (NotDrawn); the Post verdict is worded as every output words it.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "engine/engine.h"
 #include "output/output.h"
+#include "output/post_text.h"
 
 namespace qv::testing {
 
@@ -52,12 +54,13 @@ inline std::string describePicture(const Tfunction* f) {
     return formulaText(*f) + " over " + inputList(f->alphabet);
 }
 
-inline std::string describeTable(const Tfunction* f) {
-    if (!f) return "none";
-    if (f->empty()) return "empty";
-    Tfuncvector v;
-    if (!truthVector(*f, v)) return "too large";
-    return describeVector(v);
+inline std::string describeTable(const TruthTable* t) {
+    if (!t) return "none";
+    std::string s;
+    for (std::uint8_t value : t->values) s += value ? '1' : '0';
+    std::string inputs = "(";
+    for (std::size_t k = 0; k < t->inputs.size(); ++k) inputs += (k ? "," : "") + t->inputs[k];
+    return s + " over " + inputs + ")";
 }
 
 class RecordingOutput final : public Output {
@@ -77,25 +80,31 @@ public:
         if (code == 3) s += " \"" + param + "\"";
         lines.push_back(s);
     }
-    void textLine(const std::string& text) override { lines.push_back("text " + text); }
-
-    void functionDefinition(const std::string& head, const std::string& formula,
-                            const Tfunction* picture) override {
-        lines.push_back("definition " + head + " = " + formula + " picture " + describePicture(picture));
+    void postVerdict(const std::string& operand, const PostFlags& flags) override {
+        lines.push_back("text " + postLine(operand, flags));
     }
-    void expressionDisplay(const std::string& name, const std::string& text,
-                           const Tfunction& picture) override {
+
+    PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
+                                      const Tfunction* picture, int) override {
+        lines.push_back("definition " + head + " = " + formula + " picture " + describePicture(picture));
+        return PictureOutcome::NotDrawn;
+    }
+    PictureOutcome expressionDisplay(const std::string& name, const std::string& text,
+                                     const Tfunction& picture, int) override {
         lines.push_back("expression " + name + " = " + text + " picture " + describePicture(&picture));
+        return PictureOutcome::NotDrawn;
     }
     void vectorDisplay(const std::string& name, const Tfuncvector& vector) override {
         lines.push_back("vector " + name + " = " + describeVector(vector));
     }
-    void functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
-                         const std::string& formula, const Tfunction* table) override {
+    PictureOutcome functionDisplay(const std::string& name, const Talphabet& shownAs, const Tfunction& function,
+                                   const std::string& formula, const TruthTable* table, int) override {
         lines.push_back("function " + name + inputList(shownAs) + " = " + formula + " picture over " +
                         inputList(function.alphabet) + " table " + describeTable(table));
+        return PictureOutcome::NotDrawn;
     }
-    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns) override {
+    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
+                     const KarnaughGrid&) override {
         lines.push_back("karnaugh rows " + inputList(rows) + " columns " + inputList(columns) + " vector " +
                         describeVector(vector));
     }

@@ -17,7 +17,7 @@
 
 #include "commands/executor.h"
 #include "output/html_page.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "workspace/session.h"
 
 namespace fs = std::filesystem;

@@ -1,16 +1,19 @@
 // The value displays on the page: exact bytes of every fragment, the numbered
 // pictures beside the page, and what happens when a picture cannot be made or
-// saved.
+// saved. Each display goes through showWithPicture as a command makes it, so
+// the picture numbers and errors are those a command leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "commands/display.h"
+#include "commands/session_start.h"
 #include "output/html_page.h"
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "output/picture.h"
 #include "output/picture_fixtures.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {
@@ -25,9 +28,28 @@ const std::string kTableHead =
 
 class HtmlDisplays : public ::testing::Test {
 protected:
-    HtmlDisplays() {
-        session.workDir = dir.workDir();
-        page.resetPage();
+    HtmlDisplays() { startSession(session, dir.workDir(), page); }
+
+    // Displays through the attached output as a command shows them.
+    void definition(const std::string& head, const std::string& text, const Tfunction* picture) {
+        showWithPicture(session, picture,
+                        [&](Output& out, int n) { return out.functionDefinition(head, text, picture, n); });
+    }
+    void expression(const std::string& name, const std::string& text, const Tfunction& picture) {
+        showWithPicture(session, &picture,
+                        [&](Output& out, int n) { return out.expressionDisplay(name, text, picture, n); });
+    }
+    void function(const std::string& name, const Talphabet& shownAs, const Tfunction& f, const std::string& text,
+                  const Tfunction* tableOf) {
+        TruthTable table;
+        const bool haveTable = tableOf && truthTable(session, *tableOf, table);
+        showWithPicture(session, &f, [&](Output& out, int n) {
+            return out.functionDisplay(name, shownAs, f, text, haveTable ? &table : nullptr, n);
+        });
+    }
+    void truthTableOf(const Tfunction& f) {
+        TruthTable table;
+        if (truthTable(session, f, table)) page.writeTruthTable(table);
     }
 
     // What the page holds after its header.
@@ -55,9 +77,9 @@ protected:
 
 TEST_F(HtmlDisplays, FunctionDefinitionWritesTheHeadThenTheBareImageTag) {
     const Tfunction f = formula("a&!b");
-    page.functionDefinition("f(a,b)", "a&!b", &f);
+    definition("f(a,b)", "a&!b", &f);
     page.writeText("next");  // continues on the image's line
-    page.functionDefinition("g(x)", "x", nullptr);
+    definition("g(x)", "x", nullptr);
     EXPECT_EQ(body(),
               "<FONT size=2><P>f(a,b)=</FONT>\r\n"
               "<IMG SRC=\"pict1.bmp\"><FONT size=2>next</FONT>\r\n"
@@ -69,9 +91,9 @@ TEST_F(HtmlDisplays, FunctionDefinitionWritesTheHeadThenTheBareImageTag) {
 
 TEST_F(HtmlDisplays, ExpressionDisplayHasACaptionOnlyWithAName) {
     const Tfunction e = formula("(p|q)&r");
-    page.expressionDisplay("e", "(p|q)&r", e);
-    page.expressionDisplay("", "(p|q)&r", e);
-    page.expressionDisplay("m1", "(p|q)&r", e);
+    expression("e", "(p|q)&r", e);
+    expression("", "(p|q)&r", e);
+    expression("m1", "(p|q)&r", e);
     EXPECT_EQ(body(),
               "<P><FONT size=2>e=</FONT>\r\n<IMG SRC=\"pict1.bmp\"></P>\r\n"
               "<IMG SRC=\"pict2.bmp\">"
@@ -82,7 +104,7 @@ TEST_F(HtmlDisplays, ExpressionDisplayHasACaptionOnlyWithAName) {
 
 TEST_F(HtmlDisplays, PictureNumbersGoOnFromPictCount) {
     session.pictCount = 41;
-    page.expressionDisplay("", "a", formula("a"));
+    expression("", "a", formula("a"));
     EXPECT_EQ(body(), "<IMG SRC=\"pict42.bmp\">");
     EXPECT_TRUE(exists("pict42.bmp"));
     EXPECT_EQ(session.pictCount, 42);
@@ -118,7 +140,7 @@ TEST_F(HtmlDisplays, FunctionDisplayShowsCaptionPictureAndTruthTable) {
     const Talphabet shownAs = alphabetOf({"mm", "w"});
     Tfunction table = f;
     table.alphabet = shownAs;
-    page.functionDisplay("f", shownAs, f, "mm&!w", &table);
+    function("f", shownAs, f, "mm&!w", &table);
     EXPECT_EQ(body(),
               "<P><FONT size=2>f=</FONT>\r\n"
               "<IMG SRC=\"pict1.bmp\"></P>\r\n" +
@@ -134,18 +156,18 @@ TEST_F(HtmlDisplays, FunctionDisplayShowsCaptionPictureAndTruthTable) {
 
     // Without a table function only the caption and the picture.
     page.resetPage();
-    page.functionDisplay("f", shownAs, f, "mm&!w", nullptr);
+    function("f", shownAs, f, "mm&!w", nullptr);
     EXPECT_EQ(body(), "<P><FONT size=2>f=</FONT>\r\n<IMG SRC=\"pict2.bmp\"></P>\r\n");
 }
 
 TEST_F(HtmlDisplays, TruthTableEdgeShapes) {
     // No inputs: the function cell alone, one row.
-    page.writeTruthTable(formula("1"));
+    truthTableOf(formula("1"));
     EXPECT_EQ(body(), kTableHead + "<TD>function</TD>\r\n</TR>\r\n<TR>\r\n<TD>True</TD>\r\n</TR>\r\n</TABLE>\r\n");
 
     // An entry named "0" among the inputs is a constant: no column, no bit.
     page.resetPage();
-    page.writeTruthTable(formula("x|0", alphabetOf({"x", "0"})));
+    truthTableOf(formula("x|0", alphabetOf({"x", "0"})));
     EXPECT_EQ(body(), kTableHead +
                           "<TD>x</TD>\r\n<TD>function</TD>\r\n</TR>\r\n"
                           "<TR>\r\n<TD>0</TD>\r\n<TD>False</TD>\r\n</TR>\r\n"
@@ -153,7 +175,7 @@ TEST_F(HtmlDisplays, TruthTableEdgeShapes) {
 
     // Ten inputs: 1024 rows, the first input the most significant bit.
     page.resetPage();
-    page.writeTruthTable(formula("a&!j", alphabetOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})));
+    truthTableOf(formula("a&!j", alphabetOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})));
     const std::string ten = body();
     std::size_t rows = 0;
     for (std::size_t at = ten.find("<TR>"); at != std::string::npos; at = ten.find("<TR>", at + 1)) ++rows;
@@ -167,7 +189,7 @@ TEST_F(HtmlDisplays, TruthTableEdgeShapes) {
 
     // Eleven inputs do not fit a truth vector: no table and error 5.
     page.resetPage();
-    page.writeTruthTable(formula("a", alphabetOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})));
+    truthTableOf(formula("a", alphabetOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})));
     EXPECT_EQ(body(), "");
     EXPECT_EQ(session.errorCode, ErrUnallowed);
 }
@@ -175,14 +197,15 @@ TEST_F(HtmlDisplays, TruthTableEdgeShapes) {
 TEST_F(HtmlDisplays, PictureBeyondTheLimitsWritesNoDisplayAndSetsError5) {
     TestSurfaceFactory tiny({}, PictureLimits{20, 20, 400});
     HtmlPage small{session, tiny};
+    session.out = &small;
     const Tfunction wide = formula("a|b|c");  // 31 pixels wide
-    small.functionDisplay("f", wide.alphabet, wide, "a|b|c", &wide);
+    function("f", wide.alphabet, wide, "a|b|c", &wide);
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     session.errorCode = ErrNone;
-    small.expressionDisplay("e", "a|b|c", wide);
+    expression("e", "a|b|c", wide);
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     session.errorCode = ErrNone;
-    small.functionDefinition("g(a,b,c)", "a|b|c", &wide);  // the head stays, no image
+    definition("g(a,b,c)", "a|b|c", &wide);  // the head stays, no image
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     EXPECT_EQ(body(), "<FONT size=2><P>g(a,b,c)=</FONT>\r\n");
     EXPECT_EQ(session.pictCount, 0);
@@ -190,21 +213,21 @@ TEST_F(HtmlDisplays, PictureBeyondTheLimitsWritesNoDisplayAndSetsError5) {
 
     // A picture that fits still works on the same page.
     session.errorCode = ErrNone;
-    small.expressionDisplay("", "a", formula("a"));
+    expression("", "a", formula("a"));
     EXPECT_EQ(session.pictCount, 1);
     EXPECT_FALSE(session.failed());
 }
 
 TEST_F(HtmlDisplays, TreesThatCannotBeDrawnWriteNothing) {
     // A malformed tree (a leaf beyond the labels) is error 5.
-    page.functionDisplay("f", alphabetOf({"x"}), formula("a&b"), "", nullptr);
+    function("f", alphabetOf({"x"}), formula("a&b"), "", nullptr);
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     // No tree at all follows an earlier error, which is kept; alone it is error 5.
     session.setWrongType("vec");
-    page.expressionDisplay("e", "", Tfunction{});
+    expression("e", "", Tfunction{});
     EXPECT_EQ(session.errorCode, ErrWrongType);
     session.errorCode = ErrNone;
-    page.expressionDisplay("e", "", Tfunction{});
+    expression("e", "", Tfunction{});
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     EXPECT_EQ(body(), "");
     EXPECT_EQ(session.pictCount, 0);
@@ -213,7 +236,7 @@ TEST_F(HtmlDisplays, TreesThatCannotBeDrawnWriteNothing) {
 TEST_F(HtmlDisplays, UnwritablePictureIsAnInputOutputErrorAndUsesUpItsNumber) {
     session.workDir = dir.workDir() + "missing/";
     try {
-        page.expressionDisplay("e", "a", formula("a"));
+        expression("e", "a", formula("a"));
         FAIL() << "no error for a missing work folder";
     } catch (const IoError& e) {
         EXPECT_EQ(e.path(), session.workDir + "pict1.bmp");

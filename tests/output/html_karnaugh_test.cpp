@@ -1,3 +1,6 @@
+// The Karnaugh map on the page: exact bytes of the table for a grid the
+// command has read, appended after what the page held, and a missing work
+// folder as an input/output error.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,8 +10,9 @@
 
 #include <unistd.h>
 
+#include "analyses/karnaugh.h"
 #include "output/html_page.h"
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "output/picture.h"
 
 namespace qv {
@@ -54,6 +58,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
+    // The map of `v` on the page, its grid read as the Karnaugh command reads it.
+    void map(const Tfuncvector& v, const Talphabet& rows, const Talphabet& columns) {
+        KarnaughGrid grid;
+        ASSERT_TRUE(karnaughGrid(v, rows, columns, grid));
+        page_.karnaughMap(v, rows, columns, grid);
+    }
+
     // What the map added after the line already on the page.
     std::string added() {
         const std::string all = readWholeFile(page_.pagePath());
@@ -71,7 +82,7 @@ const std::string kOpen =
     "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">\r\n";
 
 TEST_F(HtmlKarnaugh, MajorityOfThreeFiveLines) {
-    page_.karnaughMap(mapVector({"a", "b", "c"}, "00010111"), names({"a"}), names({"b", "c"}));
+    map(mapVector({"a", "b", "c"}, "00010111"), names({"a"}), names({"b", "c"}));
     EXPECT_EQ(added(),
               kOpen +
                   "<TR><TD><TABLE cellpadding=\"0\" ><TR><TD>&nbsp&nbspb c </TD></TD><TR><TD>a </TD></TD></TABLE>"
@@ -84,7 +95,7 @@ TEST_F(HtmlKarnaugh, MajorityOfThreeFiveLines) {
 
 TEST_F(HtmlKarnaugh, CornerNamesFollowTheGroupsInTheirOrder) {
     // a>b with the columns labelled by a and the rows by b: cell (b, a).
-    page_.karnaughMap(mapVector({"a", "b"}, "1101"), names({"b"}), names({"a"}));
+    map(mapVector({"a", "b"}, "1101"), names({"b"}), names({"a"}));
     EXPECT_EQ(added(),
               kOpen +
                   "<TR><TD><TABLE cellpadding=\"0\" ><TR><TD>&nbsp&nbspa </TD></TD><TR><TD>b </TD></TD></TABLE>"
@@ -96,28 +107,19 @@ TEST_F(HtmlKarnaugh, CornerNamesFollowTheGroupsInTheirOrder) {
 
 TEST_F(HtmlKarnaugh, TwoMapsAppendOneAfterTheOther) {
     const auto v = mapVector({"p", "q"}, "0110");
-    page_.karnaughMap(v, names({"p"}), names({"q"}));
+    map(v, names({"p"}), names({"q"}));
     const std::string first = added();
-    page_.karnaughMap(v, names({"p"}), names({"q"}));
+    map(v, names({"p"}), names({"q"}));
     EXPECT_EQ(added(), first + first);
     EXPECT_EQ(first.substr(first.size() - 10), "</TABLE>\r\n");
 }
 
-TEST_F(HtmlKarnaugh, GroupsThatDoNotNameEveryInputWriteNothing) {
-    page_.karnaughMap(mapVector({"a", "b"}, "0110"), names({"a"}), names({"c"}));
-    EXPECT_EQ(added(), "");
-    EXPECT_EQ(session_.errorCode, ErrWrongAlphabet);
-
-    // An error already set stays as it is.
-    session_.errorCode = ErrUnknownIdentifier;
-    page_.karnaughMap(mapVector({"a", "b"}, "0110"), names({"a", "b"}), names({"b"}));
-    EXPECT_EQ(added(), "");
-    EXPECT_EQ(session_.errorCode, ErrUnknownIdentifier);
-}
-
 TEST_F(HtmlKarnaugh, MissingWorkFolderIsAnInputOutputError) {
     session_.workDir = (dir_ / "missing").string() + "/";
-    EXPECT_THROW(page_.karnaughMap(mapVector({"a"}, "01"), names({"a"}), names({})), IoError);
+    const Tfuncvector v = mapVector({"a"}, "01");
+    KarnaughGrid grid;
+    ASSERT_TRUE(karnaughGrid(v, names({"a"}), names({}), grid));
+    EXPECT_THROW(page_.karnaughMap(v, names({"a"}), names({}), grid), IoError);
 }
 
 }  // namespace

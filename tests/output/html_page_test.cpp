@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "output/io_error.h"
-#include "output/test_surface.h"
+#include "output/file_io.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "output/picture.h"
 #include "workspace/types.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "output/picture.h"
 #include "output/picture_fixtures.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {

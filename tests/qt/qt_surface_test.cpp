@@ -8,11 +8,13 @@
 #include <set>
 #include <utility>
 
+#include "commands/display.h"
+#include "commands/session_start.h"
 #include "output/html_page.h"
 #include "output/picture.h"
 #include "output/picture_fixtures.h"
 #include "output/qt/qt_surface.h"
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 #include "support/temp_dir.h"
 
 namespace qv {
@@ -136,11 +138,10 @@ TEST_F(QtPictures, BitmapsOfBothSurfacesReadBackPixelForPixel) {
 TEST_F(QtPictures, PageDisplaysSaveLoadableBitmaps) {
     testing::TempDir dir;
     Session session;
-    session.workDir = dir.workDir();
     HtmlPage page(session, factory);
-    page.resetPage();
+    startSession(session, dir.workDir(), page);
     const Tfunction f = formula("a&!b");
-    page.functionDisplay("f", alphabetOf({"x", "y"}), f, "x&!y", &f);
+    showFunction(session, "f", alphabetOf({"x", "y"}), f);
     const QImage back(QString::fromStdString(dir.workDir() + "pict1.bmp"));
     ASSERT_FALSE(back.isNull());
     auto expected = drawFormula(f, alphabetOf({"x", "y"}), factory);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "window_fixture.h"
-#include "output/io_error.h"
+#include "output/file_io.h"
 #include "ui/command_line.h"
 #include "ui/main_window.h"
 #include "ui/page_windows.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "output/io_error.h"
+#include "output/file_io.h"
 
 namespace qv {
 

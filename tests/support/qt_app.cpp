@@ -1,5 +1,6 @@
-// One QApplication for the whole test program, on the offscreen platform unless
-// another one is named. Settings go to a temporary folder, never the user's.
+// One QApplication for a whole Qt test program (fonts and widgets need one),
+// on the offscreen platform unless another one is named. Settings go to a
+// temporary folder, never the user's. The Qt tests and the window's tests link this file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,7 +30,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[8] = "test_ui";
+    char name_[12] = "quorvel_qt";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QTemporaryDir> settings_;

@@ -1,9 +1,9 @@
-#include "output/test_surface.h"
+#include "support/test_surface.h"
 
 #include <algorithm>
 #include <new>
 
-#include "output/io_error.h"
+#include "output/file_io.h"
 
 namespace qv {
 

@@ -1,5 +1,7 @@
-// The one exceptional path of the system: a file that cannot be created, read
-// or written. The message names the file.
+// The file API of the outputs and the runner: whole-file writes, appends and
+// reads, splitting text into lines, and the one line end that every written
+// text file uses. A file that cannot be created, read or written is the one
+// exceptional path of the system (IoError); its message names the file.
 #pragma once
 
 #include <stdexcept>
@@ -7,6 +9,9 @@
 #include <vector>
 
 namespace qv {
+
+// The line end of the page, the command log and the work files.
+inline constexpr char kCrLf[] = "\r\n";
 
 class IoError : public std::runtime_error {
 public:

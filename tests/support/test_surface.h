@@ -1,6 +1,7 @@
 // A drawing surface without any toolkit: fixed text metrics and block glyphs.
-// Tests use it for exact pixels; the core uses it where Qt is not built, so it
-// saves real (1 bit per pixel) Windows bitmap files.
+// Tests use it for exact pixels, and the runner's tests and the fuzz target
+// draw every picture with it, so it saves real (1 bit per pixel) Windows
+// bitmap files.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "output/io_error.h"
+#include "output/file_io.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,0 +1,122 @@
+// carnau(operand,(rows),(columns)): the Karnaugh map of a stored function,
+// vector or expression. The command reads the whole grid (analyses/karnaugh)
+// and hands it to the output finished; every refusal is its own error, set
+// before anything is shown.
+#include "analyses/karnaugh.h"
+#include "commands/checks.h"
+#include "commands/display.h"
+#include "engine/engine.h"
+
+namespace qv {
+
+namespace {
+
+// True when the vector holds exactly one value for every assignment of its
+// real inputs. A literal such as vec(01,(x,y)) keeps its header as given and
+// then holds fewer (or more) values than its inputs span.
+bool valuesMatchInputs(const Tfuncvector& v) {
+    int n = realInputCount(v.alphabet);
+    if (n > kMaxVectorInputs) return false;
+    std::size_t rows = std::size_t{1} << n;
+    return v.values.size() == rows && static_cast<std::size_t>(v.top) + 1 == rows;
+}
+
+}  // namespace
+
+void showKarnaugh(Session& session, const std::string& line) {
+    const std::size_t cut = std::string("carnau(").size();
+    const std::string inner = line.size() >= cut + 2 ? line.substr(cut, line.size() - cut - 2) : std::string();
+
+    // carnau(operand,(rows),(columns)): the operand ends at the first comma
+    // outside parentheses.
+    std::string operand;
+    std::string groups;
+    long level = 0;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        char c = inner[i];
+        if (c == '(') ++level;
+        else if (c == ')') --level;
+        else if (c == ',' && level == 0) {
+            operand = inner.substr(0, i);
+            groups = inner.substr(i + 1);
+            break;
+        }
+    }
+    std::string rowsText;
+    std::string columnsText;
+    std::size_t split = groups.find("),(");
+    if (split != std::string::npos) {
+        rowsText = groups.substr(0, split + 1);
+        columnsText = groups.substr(split + 2);
+    } else if (!groups.empty()) {
+        columnsText = groups.substr(1);
+    }
+    const Talphabet rows = headerAlphabet(rowsText);
+    const Talphabet columns = headerAlphabet(columnsText);
+    if (!checkAlphabet(session, rows) || !checkAlphabet(session, columns)) {
+        session.setError(ErrUnknownIdentifier);
+        return;
+    }
+
+    const std::size_t paren = operand.find('(');
+    const std::string name = paren == std::string::npos ? operand : operand.substr(0, paren);
+    const Tvariable* entry = session.lookup(name);
+    if (!entry) {
+        session.setError(ErrUnknownIdentifier);
+        return;
+    }
+    const int groupInputs = rows.inputCount() + columns.inputCount();
+
+    Tfuncvector vector;
+    if (entry->kind == KindFunction) {
+        const Tfunction& stored = session.function(*entry);
+        if (stored.alphabet.inputCount() != groupInputs) {
+            session.setError(ErrWrongAlphabet);
+            return;
+        }
+        Tfunction f;
+        if (paren == std::string::npos) {
+            // A bare name stands for the function under its own input names.
+            f = stored;
+        } else if (!buildOperand(session, operand, scanAlphabet(operand.substr(paren)), f)) {
+            return;
+        }
+        if (!truthVector(f, vector)) {
+            session.setError(ErrUnallowed);
+            return;
+        }
+    } else if (entry->kind == KindVector) {
+        vector = session.vector(*entry);
+        if (vector.alphabet.inputCount() != groupInputs) {
+            session.setError(ErrWrongAlphabet);
+            return;
+        }
+    } else {
+        const std::string& text = session.expression(*entry);
+        Tfunction f;
+        BuildStatus status = buildFunction(text, scanAlphabet(text), f);
+        if (status != BuildStatus::Ok) {
+            session.setError(buildError(status));
+            return;
+        }
+        if (f.alphabet.inputCount() != groupInputs) {
+            session.setError(ErrWrongAlphabet);
+            return;
+        }
+        if (!truthVector(f, vector)) {
+            session.setError(ErrUnallowed);
+            return;
+        }
+    }
+
+    // Every cell must come from one value of the vector: the groups name each
+    // input exactly once, and the vector holds one value per assignment.
+    KarnaughGrid grid;
+    if (!valuesMatchInputs(vector) || !karnaughGrid(vector, rows, columns, grid)) {
+        session.setError(ErrWrongAlphabet);
+        return;
+    }
+    if (session.out) session.out->karnaughMap(vector, rows, columns, grid);
+}
+
+}  // namespace qv
