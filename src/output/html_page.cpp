@@ -35,4 +35,21 @@ void HtmlPage::postVerdict(const std::string& operand, const PostFlags& flags) {
     writeText(postLine(operand, flags));
 }
 
+void HtmlPage::textLine(const std::string& text, TextRole) { writeText(text); }
+
+void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, TextRole) {
+    std::string out = "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">";
+    out += kCrLf;
+    for (const std::vector<std::string>& row : rows) {
+        out += "<TR>";
+        out += kCrLf;
+        for (const std::string& cell : row) out += "<TD>" + cell + "</TD>" + kCrLf;
+        out += "</TR>";
+        out += kCrLf;
+    }
+    out += "</TABLE>";
+    out += kCrLf;
+    appendPage(out);
+}
+
 }  // namespace qv

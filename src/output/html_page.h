@@ -38,6 +38,8 @@ public:
     void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
                      const KarnaughGrid& grid) override;
     void postVerdict(const std::string& operand, const PostFlags& flags) override;
+    void textLine(const std::string& text, TextRole role) override;
+    void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override;
 
     // writeText: "<FONT size=2>" text "</FONT>" CR LF.
     void writeText(const std::string& text);

@@ -38,6 +38,10 @@ struct TruthTable {
     std::vector<std::uint8_t> values;
 };
 
+// What a text line or table is: part of a command's result, or a step of the
+// derivation that the option "show steps" adds after it.
+enum class TextRole { Result, Step };
+
 class Output {
 public:
     virtual ~Output() = default;
@@ -78,6 +82,15 @@ public:
                              const KarnaughGrid& grid) = 0;
     // The Post-class verdict on `operand` (as the user wrote it).
     virtual void postVerdict(const std::string& operand, const PostFlags& flags) = 0;
+
+    // A plain text line of the page (non-ASCII bytes are Windows-1251). A step
+    // line belongs to a derivation shown under a command's result: the page
+    // writes it as any text line, the transcript indents it.
+    virtual void textLine(const std::string& text, TextRole role = TextRole::Result) = 0;
+    // A table of text cells, the first row its header (same table frame as the
+    // truth table on the page, aligned columns in the transcript).
+    virtual void textTable(const std::vector<std::vector<std::string>>& rows,
+                           TextRole role = TextRole::Result) = 0;
 };
 
 // Sends every call to two outputs in turn (the page and the transcript).
@@ -116,6 +129,14 @@ public:
     void postVerdict(const std::string& operand, const PostFlags& flags) override {
         a_.postVerdict(operand, flags);
         b_.postVerdict(operand, flags);
+    }
+    void textLine(const std::string& t, TextRole role) override {
+        a_.textLine(t, role);
+        b_.textLine(t, role);
+    }
+    void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override {
+        a_.textTable(rows, role);
+        b_.textTable(rows, role);
     }
 
 private:

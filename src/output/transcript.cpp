@@ -51,6 +51,32 @@ void Transcript::error(std::uint8_t code, const std::string& param) {
 
 void Transcript::postVerdict(const std::string& operand, const PostFlags& flags) { line(postLine(operand, flags)); }
 
+namespace {
+// Steps stand indented under the result they explain.
+std::string indentFor(TextRole role) { return role == TextRole::Step ? "    " : ""; }
+}  // namespace
+
+void Transcript::textLine(const std::string& text, TextRole role) { line(indentFor(role) + text); }
+
+void Transcript::textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) {
+    // Columns as wide as their widest cell (counted in characters: one byte each
+    // in Windows-1251), separated by two blanks.
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (widths.size() <= c) widths.push_back(0);
+            widths[c] = std::max(widths[c], row[c].size());
+        }
+    for (const auto& row : rows) {
+        std::string text = indentFor(role);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            text += row[c];
+            if (c + 1 < row.size()) text += std::string(widths[c] - row[c].size() + 2, ' ');
+        }
+        line(text);
+    }
+}
+
 PictureOutcome Transcript::functionDefinition(const std::string& head, const std::string& formula,
                                               const Tfunction*, int) {
     line(head + " = " + formula);

@@ -83,6 +83,17 @@ public:
     void postVerdict(const std::string& operand, const PostFlags& flags) override {
         lines.push_back("text " + postLine(operand, flags));
     }
+    void textLine(const std::string& text, TextRole role) override {
+        lines.push_back((role == TextRole::Step ? "step " : "text ") + text);
+    }
+    void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override {
+        std::string s = role == TextRole::Step ? "step table" : "table";
+        for (const auto& row : rows) {
+            s += " |";
+            for (const std::string& cell : row) s += " " + cell;
+        }
+        lines.push_back(s);
+    }
 
     PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
                                       const Tfunction* picture, int) override {

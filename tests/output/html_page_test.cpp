@@ -48,6 +48,18 @@ TEST_F(HtmlPageTest, FragmentsAreAppendedLineByLineUnescaped) {
     EXPECT_EQ(dir.read("tempwork.lwk"), "// as typed \r\nf;\r\n");
 }
 
+TEST_F(HtmlPageTest, TextLinesAndTablesOfEitherRoleGoOnThePageAlike) {
+    page.resetPage();
+    page.textLine("x", TextRole::Result);
+    page.textLine("y", TextRole::Step);
+    page.textTable({{"", "T0"}, {"f", "+"}}, TextRole::Step);
+    EXPECT_EQ(dir.read("page001.html"),
+              kHeader + "<FONT size=2>x</FONT>\r\n<FONT size=2>y</FONT>\r\n"
+                        "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">\r\n"
+                        "<TR>\r\n<TD></TD>\r\n<TD>T0</TD>\r\n</TR>\r\n<TR>\r\n<TD>f</TD>\r\n<TD>+</TD>\r\n</TR>\r\n"
+                        "</TABLE>\r\n");
+}
+
 TEST_F(HtmlPageTest, ErrorReportsOfEveryCode) {
     page.resetPage();
     for (std::uint8_t code = 0; code <= 7; ++code) page.error(code, code == 3 ? "vec" : "ignored");
