@@ -36,19 +36,28 @@ CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>
     if (slack <= 0) return Quick::NoCover;
     lpHaveValues_ = false;  // the greedy covers use no relaxation values here
     std::vector<double> cost(static_cast<std::size_t>(columnCount_), 1.0);
-    for (const double lean : {0.0, 0.5}) {
-        forEachBit(node.columns.data(), columnWords_, [&](int j) {
-            const double low = 1.0 - static_cast<double>(j) / static_cast<double>(columnCount_);
-            cost[static_cast<std::size_t>(j)] = std::max(reducedCosts[static_cast<std::size_t>(j)], 0.0) + 0.05 + lean * low;
-        });
-        std::vector<int> cover = greedy(node, cost);
-        if (cover.empty()) continue;
-        improve(node, cover);
-        if (static_cast<int>(cover.size()) > slack) continue;
-        cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
-        accept(std::move(cover));
-        return Quick::Cover;
-    }
+    auto tryGreedy = [&](const std::vector<double>& rc) {
+        for (const double lean : {0.0, 0.5}) {
+            forEachBit(node.columns.data(), columnWords_, [&](int j) {
+                const double low = 1.0 - static_cast<double>(j) / static_cast<double>(columnCount_);
+                cost[static_cast<std::size_t>(j)] = std::max(rc[static_cast<std::size_t>(j)], 0.0) + 0.05 + lean * low;
+            });
+            std::vector<int> cover = greedy(node, cost);
+            if (cover.empty()) continue;
+            improve(node, cover);
+            if (static_cast<int>(cover.size()) > slack) continue;
+            cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
+            accept(std::move(cover));
+            return true;
+        }
+        return false;
+    };
+    if (tryGreedy(reducedCosts)) return Quick::Cover;
+    // Reduced costs of the node itself, from a few subgradient steps; their
+    // bound may also show that no cover within the slack exists.
+    std::vector<double> own(static_cast<std::size_t>(columnCount_), 1.0);
+    if (lagrange(node, node.rows.data(), slack, 60, own) > slack + kEps) return Quick::NoCover;
+    if (tryGreedy(own)) return Quick::Cover;
     return Quick::Unknown;
 }
 
