@@ -6,10 +6,14 @@
 // exact within the limit, a median under 500 ms per family. The wide families
 // (structured functions of 12 to 16 inputs, random ones at 12) report the same.
 // scripts/bench-hard.sh runs these beside an ILP solver on the same covers.
+// BM_CancelLatency raises Cancel 300 ms into long searches and reports the
+// largest time until the search returns (latency_ms; goal: under 200 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -67,6 +71,40 @@ void registerFamilies(const std::vector<qv_bench::Family>& families) {
             ->Iterations(1);
     }
 }
+
+void cancelLatency(benchmark::State& state) {
+    std::vector<qv::Tfuncvector> hard;
+    for (const auto& family : qv_bench::hardFamilies10()) {
+        if (family.name == "symmetric10") hard.push_back(family.members[14].vector);
+        if (family.name == "random10_d70" || family.name == "nearfull10") hard.push_back(family.members[0].vector);
+    }
+    for (const auto& family : qv_bench::wideFamilies()) {
+        for (const auto& member : family.members) {
+            if (member.name == "carry8" || member.name == "majority16") hard.push_back(member.vector);
+        }
+        if (family.name == "random12_d50") hard.push_back(family.members[0].vector);
+    }
+    double worst = 0.0;
+    for (auto _ : state) {
+        for (const auto& v : hard) {
+            std::atomic<bool> cancel{false};
+            qv::LongTaskControl control;
+            control.cancel = &cancel;
+            qv::MinFormStatus status = qv::MinFormStatus::Ok;
+            std::thread worker([&] { status = qv::minDnf(v, qv::MinFormParams{true, control}).status; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto raised = std::chrono::steady_clock::now();
+            cancel = true;
+            worker.join();
+            const double latency = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - raised).count();
+            // A search that ended before the cancel has no latency to report.
+            if (status == qv::MinFormStatus::Stopped) worst = std::max(worst, latency);
+        }
+    }
+    state.counters["functions"] = static_cast<double>(hard.size());
+    state.counters["latency_ms"] = worst;
+}
+BENCHMARK(cancelLatency)->Name("BM_CancelLatency")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

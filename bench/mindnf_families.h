@@ -87,7 +87,7 @@ inline Family thresholdFamily(int n, int count, int maxWeight, unsigned seed) {
 // 1 except on `zeros` random rows no two of which are neighbours (differ in
 // one input): every prime meets many others and few are essential.
 inline Family nearFullFamily(int n, int count, int zerosLow, int zerosHigh, unsigned seed) {
-    Family f{"nearfull" + std::to_string(n), {}};
+    Family f{"nearfull" + std::to_string(n) + "_z" + std::to_string(zerosLow), {}};
     std::mt19937_64 rng(seed);
     const std::uint32_t rows = std::uint32_t{1} << n;
     for (int i = 0; i < count; ++i) {
@@ -144,6 +144,7 @@ inline std::vector<Family> hardFamilies10() {
     for (int d = 1; d <= 9; ++d) all.push_back(randomFamily(10, d / 10.0, 6, 1900u + static_cast<unsigned>(d)));
     all.push_back(symmetricFamily(10, 20, 1910));
     all.push_back(thresholdFamily(10, 10, 6, 1911));
+    all.push_back(nearFullFamily(10, 8, 15, 35, 1913));
     all.push_back(nearFullFamily(10, 8, 40, 90, 1912));
     all.push_back(adderFamily(5));
     return all;

@@ -5,6 +5,7 @@
 # family the median and largest time and how many hit the limit.
 #   bench-hard.sh          the 10-input families
 #   bench-hard.sh wide     the structured 12-16-input and random 12-input ones
+#   bench-hard.sh cancel   how long searches take to answer Cancel (no cbc)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-hard}
@@ -14,6 +15,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WITH_QT=OFF -D
   -DQUORVEL_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target bench_mindnf_hard mindnf_cover_lp >/dev/null
 
+if [ "$which" = cancel ]; then
+  exec "$build/bench_mindnf_hard" --benchmark_filter=BM_CancelLatency --benchmark_counters_tabular=true
+fi
 if [ "$which" = wide ]; then filter='BM_Hard/(structured|threshold1[2-6]|random1[2-6])'; else filter='BM_Hard/[a-z]+10|BM_Hard/adder5'; fi
 echo "== ours (exact minimal DNF with its tie-break), ${limit} s limit per function"
 "$build/bench_mindnf_hard" --benchmark_filter="$filter" --benchmark_counters_tabular=true
