@@ -84,16 +84,16 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     // "1" (vector_rows.h).
     const auto layout = rows_detail::readRows(vector);
     const int n = layout.inputCount();
-    // A vector holds kMaxVectorValues values at most; an implicant, 64 inputs.
-    if (layout.rows > kMaxVectorValues || n > mindnf_detail::kMaxImplicantInputs) {
+    // At most kMaxMinFormRows rows are read; an implicant holds 64 inputs.
+    if (layout.rows > kMaxMinFormRows || n > mindnf_detail::kMaxImplicantInputs) {
         return refuse(MinFormStatus::TooLarge);
     }
     // The disjunctive form reads only the stored rows (the rest are 0). The
     // conjunctive form needs every row, since a missing row is a true row of
-    // the complement: the full table must fit the vector limit.
+    // the complement: the full table must fit the row limit.
     long long rowCount = layout.rows;
     if (form == Form::Conjunctive) {
-        if (n >= 31 || (1LL << n) > kMaxVectorValues) return refuse(MinFormStatus::TooLarge);
+        if (n > kMaxMinFormInputs) return refuse(MinFormStatus::TooLarge);
         rowCount = 1LL << n;
     }
     std::vector<std::string> names;
@@ -104,8 +104,24 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     MinFormSteps* steps = nullptr;
     if (params.recordSteps) steps = &result.steps.emplace();
 
+    // Without long tasks the gluing ends as soon as it finds one prime too
+    // many; with them it polls the control once it has grown long.
+    mindnf_detail::GluingRun gluing;
+    if (params.allowLongTasks) {
+        gluing.control = &params.control;
+        gluing.quietImplicants = kShortGluingImplicants;
+        gluing.quietPrimes = kShortTaskPrimes;
+    } else {
+        gluing.maxPrimes = kShortTaskPrimes;
+    }
     const std::vector<Implicant> primes =
-        mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr);
+        mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing);
+    switch (gluing.outcome) {
+        case mindnf_detail::GluingRun::Outcome::Done: break;
+        case mindnf_detail::GluingRun::Outcome::Stopped: return refuse(MinFormStatus::Stopped);
+        case mindnf_detail::GluingRun::Outcome::TooLarge: return refuse(MinFormStatus::TooLarge);
+        case mindnf_detail::GluingRun::Outcome::TooManyPrimes: return refuse(MinFormStatus::LongTaskRefused);
+    }
     if (steps) steps->primes = primes;
     if (primes.size() > kShortTaskPrimes && !params.allowLongTasks) {
         return refuse(MinFormStatus::LongTaskRefused);
@@ -117,11 +133,22 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
 
     // Column j of the cover problem: the on rows (by their place in
     // `onRows`) that prime j covers.
+    // Each prime's rows are listed from its free inputs (every row it
+    // covers was read, so lies below rowCount), ascending.
+    std::vector<int> onIndex(static_cast<std::size_t>(rowCount), -1);
+    for (std::size_t t = 0; t < sets.onRows.size(); ++t) onIndex[sets.onRows[t]] = static_cast<int>(t);
+    const std::uint64_t allInputs = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     std::vector<std::vector<int>> columns(primes.size());
     for (std::size_t j = 0; j < primes.size(); ++j) {
-        for (std::size_t t = 0; t < sets.onRows.size(); ++t) {
-            if (primes[j].covers(sets.onRows[t])) columns[j].push_back(static_cast<int>(t));
-        }
+        const std::uint64_t fixed = primes[j].polarity & primes[j].present;
+        const std::uint64_t free = allInputs & ~primes[j].present;
+        // The subsets of `free` in increasing order, the empty one first.
+        std::uint64_t sub = 0;
+        do {
+            const std::uint64_t row = fixed | sub;
+            if (row < static_cast<std::uint64_t>(rowCount) && onIndex[row] >= 0) columns[j].push_back(onIndex[row]);
+            sub = (sub - free) & free;
+        } while (sub != 0);
     }
     if (steps) {
         steps->chartRows = sets.onRows;

@@ -30,6 +30,16 @@ enum class MinFormStatus {
 // Above this many prime implicants the search runs only with long tasks allowed.
 inline constexpr std::size_t kShortTaskPrimes = 12;
 
+// The widest function minimised: 16 inputs, 65,536 rows (row sets of the cover
+// search are bit sets of that size). More rows, or more inputs for the CNF
+// (which reads the full table), are TooLarge.
+inline constexpr int kMaxMinFormInputs = 16;
+inline constexpr long long kMaxMinFormRows = 1LL << kMaxMinFormInputs;
+
+// A gluing that has met this many implicants is long: from there on it polls
+// the long-task control, as the search past kShortTaskPrimes primes does.
+inline constexpr std::size_t kShortGluingImplicants = std::size_t{1} << 16;
+
 inline const LongTaskControl kNoLongTaskControl{};
 
 struct MinFormParams {

@@ -133,6 +133,8 @@ double CoverSolver::lagrange(Node& node, const Word* rows, int slack, int maxIte
     int since = 0;
     const int patience = maxIter >= 100 ? 20 : 5;
     for (int iteration = 0; iteration < maxIter; ++iteration) {
+        // A stop ends the steps; the best value so far is still a bound.
+        if (pollStop()) break;
         double lagrangian = 0.0;
         for (std::size_t r : activeRows_) lagrangian += u[r];
         for (std::size_t c = 0; c < activeColumnCount; ++c) {

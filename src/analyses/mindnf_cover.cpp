@@ -120,22 +120,28 @@ CoverResult CoverSolver::run() {
             // The bound stays valid while only exclusions follow.
             if (outerBound + std::max(outerRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
 
-            // The checks share one relaxation over the open rows and the columns
-            // up to i, built again when the problem has shrunk to half.
-            const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) * static_cast<std::size_t>(i + 1);
-            if (scopes_.empty() || 2 * size < scopes_.back().size) {
-                scopes_.clear();
-                const auto cols = columnsBelow(i + 1);
-                pushScope(open.data(), cols.data());
-            }
             Node node{open, open, columnsBelow(i), taken, outerU};
             take(node, i);
             target_ = k;
             firstOnly_ = true;
             found_ = false;
-            search(node, true);
-            if (stopped_) break;
-            if (!found_) continue;
+            // Most checks are settled by the reductions or a greedy cover at
+            // the outer reduced costs; only the rest need a search.
+            const Quick quick = quickCheck(node, outerRc);
+            if (quick == Quick::NoCover) continue;
+            if (quick == Quick::Unknown) {
+                // The searches share one relaxation over the open rows and the
+                // columns up to i, built again when the problem has shrunk to half.
+                const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) * static_cast<std::size_t>(i + 1);
+                if (scopes_.empty() || 2 * size < scopes_.back().size) {
+                    scopes_.clear();
+                    const auto cols = columnsBelow(i + 1);
+                    pushScope(open.data(), cols.data());
+                }
+                search(node, true);
+                if (stopped_) break;
+                if (!found_) continue;
+            }
             std::fill(witness.begin(), witness.end(), 0);
             for (int j : best_) witness[static_cast<std::size_t>(j)] = 1;
         }

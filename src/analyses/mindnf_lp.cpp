@@ -152,7 +152,8 @@ CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<ch
             }
         }
         if (r < 0) return Status::Optimal;
-        if (it >= maxPivots || (control && (it & 15) == 15 && control->stopRequested())) return Status::Limit;
+        // Polled every fourth pivot: a pivot of the largest tableau takes a few milliseconds.
+        if (it >= maxPivots || (control && (it & 3) == 3 && control->stopRequested())) return Status::Limit;
 
         // Ratio test in two passes (Harris): the largest step that keeps every
         // reduced cost within the tolerance, then the largest pivot within it.

@@ -1,9 +1,10 @@
+// The gluing stages behind primeImplicants(): each stage indexes its list by
+// literals, glues every pair that differs in one input in list order, and keeps
+// the entries that glued with none as primes. Only two lists live at a time.
 #include "analyses/mindnf_primes.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace qv::mindnf_detail {
@@ -23,6 +24,65 @@ struct ImplicantHash {
     }
 };
 
+// An open-addressing table from implicants to entry numbers (linear probing,
+// at most half full, so a lookup ends at an empty slot within a few steps).
+// Slots are one flat array: no allocation per entry.
+class ImplicantIndex {
+public:
+    void clear(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected + 2) capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        size_ = 0;
+    }
+    // The slot value for `key`, -1 when absent.
+    int find(const Implicant& key) const {
+        for (std::size_t i = hash_(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (s.value < 0) return -1;
+            if (s.key == key) return s.value;
+        }
+    }
+    // Inserts key -> value when absent; returns a reference to the stored value.
+    // `fresh` tells whether it was absent.
+    int& insert(const Implicant& key, int value, bool& fresh) {
+        if (2 * (size_ + 1) > slots_.size()) grow();
+        for (std::size_t i = hash_(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.value < 0) {
+                s.key = key;
+                s.value = value;
+                ++size_;
+                fresh = true;
+                return s.value;
+            }
+            if (s.key == key) {
+                fresh = false;
+                return s.value;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        Implicant key;
+        int value = -1;
+    };
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        size_ = 0;
+        bool fresh = false;
+        for (const Slot& s : old) {
+            if (s.value >= 0) insert(s.key, s.value, fresh);
+        }
+    }
+    std::vector<Slot> slots_{16};
+    std::size_t size_ = 0;
+    ImplicantHash hash_;
+};
+
 // The literals of an implicant alone: two implicants of one stage glue when
 // these keys differ in exactly one polarity bit of the same present mask.
 Implicant literals(const Implicant& m) { return {m.present, m.polarity & m.present}; }
@@ -30,7 +90,16 @@ Implicant literals(const Implicant& m) { return {m.present, m.polarity & m.prese
 }  // namespace
 
 std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
-                                       std::vector<GluingStage>* stages) {
+                                       std::vector<GluingStage>* stages, GluingRun* run) {
+    GluingRun defaults;
+    GluingRun& g = run ? *run : defaults;
+    g.outcome = GluingRun::Outcome::Done;
+    g.implicantsMet = 0;
+    g.peakHeld = 0;
+    if (minterms.size() > kMaxGluingImplicants) {
+        g.outcome = GluingRun::Outcome::TooLarge;
+        return {};
+    }
     const std::uint64_t all =
         inputs >= 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << inputs) - 1);
     std::vector<Implicant> current;
@@ -41,26 +110,48 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
     std::vector<Implicant> next;
     std::vector<char> used;
     std::vector<int> chain;  // earlier entry with the same literals, or -1
-    std::unordered_map<Implicant, int, ImplicantHash> byLiterals;  // literals -> last entry
-    std::unordered_set<Implicant, ImplicantHash> inNext;
+    ImplicantIndex byLiterals;  // literals -> last entry
+    ImplicantIndex inNext;      // the entries of `next`
     std::vector<std::pair<int, std::uint64_t>> partners;  // (entry b, differing bit)
+
+    std::size_t sincePoll = 0;
+    // True when the gluing must end now; polls only a long gluing.
+    auto mustEnd = [&](std::size_t heldNow, std::size_t primesNow) {
+        g.peakHeld = std::max(g.peakHeld, heldNow);
+        if (heldNow > 2 * kMaxGluingImplicants) {
+            g.outcome = GluingRun::Outcome::TooLarge;
+            return true;
+        }
+        if (primesNow > g.maxPrimes) {
+            g.outcome = GluingRun::Outcome::TooManyPrimes;
+            return true;
+        }
+        if (!g.control || ++sincePoll < kGluingPollEvery) return false;
+        sincePoll = 0;
+        const bool quiet = g.implicantsMet <= g.quietImplicants && primesNow <= g.quietPrimes;
+        if (!quiet && g.control->stopRequested()) {
+            g.outcome = GluingRun::Outcome::Stopped;
+            return true;
+        }
+        return false;
+    };
 
     while (!current.empty()) {
         const int size = static_cast<int>(current.size());
+        g.implicantsMet += current.size();
         used.assign(current.size(), 0);
         chain.assign(current.size(), -1);
-        byLiterals.clear();
-        byLiterals.reserve(current.size());
+        byLiterals.clear(current.size());
         for (int i = 0; i < size; ++i) {
-            auto [it, fresh] = byLiterals.try_emplace(literals(current[static_cast<std::size_t>(i)]), i);
+            bool fresh = false;
+            int& last = byLiterals.insert(literals(current[static_cast<std::size_t>(i)]), i, fresh);
             if (!fresh) {
-                chain[static_cast<std::size_t>(i)] = it->second;
-                it->second = i;
+                chain[static_cast<std::size_t>(i)] = last;
+                last = i;
             }
         }
         next.clear();
-        inNext.clear();
-        inNext.reserve(current.size() * 2);
+        inNext.clear(current.size() * 2);
 
         for (int a = 0; a < size; ++a) {
             const Implicant& ma = current[static_cast<std::size_t>(a)];
@@ -68,23 +159,33 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
             partners.clear();
             for (std::uint64_t rest = ma.present; rest != 0; rest &= rest - 1) {
                 const std::uint64_t bit = rest & (~rest + 1);
-                auto it = byLiterals.find({key.present, key.polarity ^ bit});
-                if (it == byLiterals.end()) continue;
-                for (int b = it->second; b >= 0; b = chain[static_cast<std::size_t>(b)]) {
-                    if (b > a) partners.emplace_back(b, bit);
+                // The chain runs from the last entry down: the partners after a come first.
+                for (int b = byLiterals.find({key.present, key.polarity ^ bit}); b > a;
+                     b = chain[static_cast<std::size_t>(b)]) {
+                    partners.emplace_back(b, bit);
                 }
             }
             // Partners in list order; one entry differs from a at one input only.
             std::sort(partners.begin(), partners.end());
             for (const auto& [b, bit] : partners) {
                 const Implicant glued{ma.present & ~bit, ma.polarity};
-                if (inNext.insert(glued).second) next.push_back(glued);
+                bool fresh = false;
+                inNext.insert(glued, static_cast<int>(next.size()), fresh);
+                if (fresh) next.push_back(glued);
                 used[static_cast<std::size_t>(a)] = 1;
                 used[static_cast<std::size_t>(b)] = 1;
+            }
+            if (next.size() > kMaxGluingImplicants || mustEnd(current.size() + next.size(), primes.size())) {
+                if (g.outcome == GluingRun::Outcome::Done) g.outcome = GluingRun::Outcome::TooLarge;
+                return {};
             }
         }
         for (int i = 0; i < size; ++i) {
             if (!used[static_cast<std::size_t>(i)]) primes.push_back(current[static_cast<std::size_t>(i)]);
+        }
+        if (primes.size() > g.maxPrimes) {
+            g.outcome = GluingRun::Outcome::TooManyPrimes;
+            return {};
         }
         if (stages) stages->push_back({current, used});
         current.swap(next);

@@ -1,9 +1,15 @@
-// Prime implicants of a function by the Quine gluing stages.
+// Prime implicants of a function by the Quine gluing stages, on bit masks:
+// each stage holds only the implicants it really meets (a hash of their
+// literals finds the partners), never a table over all 3^n conjunctions, and
+// no list grows past kMaxGluingImplicants.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "workspace/long_task.h"
 
 namespace qv::mindnf_detail {
 
@@ -38,8 +44,31 @@ struct GluingStage {
     std::vector<Implicant> implicants;
     std::vector<char> glued;  // 1 where the implicant was glued with another
 };
+
+// The most implicants one stage's list may hold (16 bytes each, about as much
+// again for the hash that finds partners): past it the gluing ends as too large.
+inline constexpr std::size_t kMaxGluingImplicants = std::size_t{1} << 22;
+
+// Where the gluing polls, stops and counts. With `control`, it polls every
+// kGluingPollEvery implicants once it has met more than `quietImplicants` or
+// found more than `quietPrimes` primes (a short task is never stopped). It ends
+// early, with `outcome` saying why, when the control asks to stop, when a list
+// would pass kMaxGluingImplicants, or when more than `maxPrimes` primes are found.
+struct GluingRun {
+    enum class Outcome { Done, Stopped, TooLarge, TooManyPrimes };
+    const LongTaskControl* control = nullptr;
+    std::size_t quietImplicants = 0;
+    std::size_t quietPrimes = 0;
+    std::size_t maxPrimes = static_cast<std::size_t>(-1);
+
+    Outcome outcome = Outcome::Done;
+    std::size_t implicantsMet = 0;  // entries of all stage lists together
+    std::size_t peakHeld = 0;       // most entries in two consecutive lists at once
+};
+inline constexpr std::size_t kGluingPollEvery = 4096;
+
 std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
-                                       std::vector<GluingStage>* stages = nullptr);
+                                       std::vector<GluingStage>* stages = nullptr, GluingRun* run = nullptr);
 
 // The literals of an implicant over the inputs `names` (alphabet order, the
 // first name owning the highest bit), joined by "&": "!" before a negated

@@ -23,7 +23,9 @@ void CoverSolver::take(Node& node, int j) const {
 }
 
 // Applies the reductions until none applies. False when the node holds no
-// cover within the target.
+// cover within the target, or when the control asked to stop (every caller
+// checks stopped_ before it trusts the answer). The row comparisons poll the
+// control now and then: on 65,536 rows they are the long part.
 bool CoverSolver::reduce(Node& node) {
     Word* rows = node.rows.data();
     Word* columns = node.columns.data();
@@ -87,10 +89,12 @@ bool CoverSolver::reduce(Node& node) {
         }
 
         // Rows whose columns include all columns of another row.
+        unsigned compared = 0;
         for (int w = 0; w < rowWords_; ++w) {
             for (Word x = rows[w]; x != 0; x &= x - 1) {
                 const int r1 = w * 64 + std::countr_zero(x);
                 if (!testBit(rows, r1)) continue;
+                if ((++compared & 255) == 0 && pollStop()) return false;
                 const Word* rb = rowBits(r1);
                 int first = -1;
                 for (int v = 0; v < columnWords_; ++v) {

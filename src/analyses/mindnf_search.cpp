@@ -23,6 +23,44 @@ bool CoverSolver::accept(std::vector<int> cover) {
     return false;
 }
 
+// A check without relaxation: the reductions (which may prove that no cover
+// within the target exists), then greedy covers at the given reduced costs,
+// plain and leaning towards high columns. A cover found is accepted.
+CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>& reducedCosts) {
+    if (!reduce(node)) return Quick::NoCover;
+    const int slack = target_ - static_cast<int>(node.chosen.size());
+    if (isEmpty(node.rows.data(), rowWords_)) {
+        accept(node.chosen);
+        return Quick::Cover;
+    }
+    if (slack <= 0) return Quick::NoCover;
+    lpHaveValues_ = false;  // the greedy covers use no relaxation values here
+    std::vector<double> cost(static_cast<std::size_t>(columnCount_), 1.0);
+    auto tryGreedy = [&](const std::vector<double>& rc) {
+        for (const double lean : {0.0, 0.5}) {
+            forEachBit(node.columns.data(), columnWords_, [&](int j) {
+                const double low = 1.0 - static_cast<double>(j) / static_cast<double>(columnCount_);
+                cost[static_cast<std::size_t>(j)] = std::max(rc[static_cast<std::size_t>(j)], 0.0) + 0.05 + lean * low;
+            });
+            std::vector<int> cover = greedy(node, cost);
+            if (cover.empty()) continue;
+            improve(node, cover);
+            if (static_cast<int>(cover.size()) > slack) continue;
+            cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
+            accept(std::move(cover));
+            return true;
+        }
+        return false;
+    };
+    if (tryGreedy(reducedCosts)) return Quick::Cover;
+    // Reduced costs of the node itself, from a few subgradient steps; their
+    // bound may also show that no cover within the slack exists.
+    std::vector<double> own(static_cast<std::size_t>(columnCount_), 1.0);
+    if (lagrange(node, node.rows.data(), slack, 60, own) > slack + kEps) return Quick::NoCover;
+    if (tryGreedy(own)) return Quick::Cover;
+    return Quick::Unknown;
+}
+
 // True when the search should end (a cover found in first-only mode, or stop).
 bool CoverSolver::search(Node& node, bool root) {
     ++nodes_;

@@ -25,8 +25,11 @@
 //
 // First the smallest size K is proved. Then the columns are decided from the
 // highest index down: a column of the current witness (a K-cover agreeing with
-// every decision) is taken; any other one is taken only when a search finds a
-// K-cover that takes it, and that cover becomes the witness.
+// every decision) is taken; any other one is taken only when a K-cover that
+// takes it is found (by the reductions and greedy covers first, by a search
+// when they do not settle it), and that cover becomes the witness. The greedy
+// covers lean towards high columns, so the witness holds more of the columns
+// still to decide.
 //
 // A search only ever answers whether a cover within the target exists under
 // the decisions made so far; which cover wins is settled by the decisions. So
@@ -107,6 +110,8 @@ private:
     void improve(const Node& node, std::vector<int>& cover) const;
     std::vector<int> heuristic(const Node& node, const std::vector<double>& reducedCosts) const;
     // mindnf_search.cpp
+    enum class Quick { Cover, NoCover, Unknown };
+    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts);
     bool search(Node& node, bool root);
     bool accept(std::vector<int> cover);
     // mindnf_cover.cpp

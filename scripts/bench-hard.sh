@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The minimal DNF on the hard families (10 s limit per function) and, when the
+# ILP solver cbc is installed, cbc on the same cover problems beside it: cbc
+# proves only the minimum size, ours also settles the tie-break. Prints per
+# family the median and largest time and how many hit the limit.
+#   bench-hard.sh          the 10-input families
+#   bench-hard.sh wide     the structured 12-16-input and random 12-input ones
+#   bench-hard.sh cancel   how long searches take to answer Cancel (no cbc)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+which=${1:-hard}
+limit=10
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WITH_QT=OFF -DQUORVEL_TESTS=OFF \
+  -DQUORVEL_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target bench_mindnf_hard mindnf_cover_lp >/dev/null
+
+if [ "$which" = cancel ]; then
+  exec "$build/bench_mindnf_hard" --benchmark_filter=BM_CancelLatency --benchmark_counters_tabular=true
+fi
+if [ "$which" = wide ]; then filter='BM_Hard/(structured|threshold1[2-6]|random1[2-6])'; else filter='BM_Hard/[a-z]+10|BM_Hard/adder5'; fi
+echo "== ours (exact minimal DNF with its tie-break), ${limit} s limit per function"
+"$build/bench_mindnf_hard" --benchmark_filter="$filter" --benchmark_counters_tabular=true
+
+if ! command -v cbc >/dev/null; then
+  echo "== cbc not installed: no ILP column"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ "$which" = wide ]; then "$build/mindnf_cover_lp" "$work" wide; else "$build/mindnf_cover_lp" "$work"; fi
+echo "== cbc, minimum size only, ${limit} s limit per function"
+printf '%-22s %9s %10s %10s %8s\n' family functions median_ms max_ms stopped
+for dir in "$work"/*/; do
+  family=$(basename "$dir")
+  times=()
+  stopped=0
+  for lp in "$dir"*.lp; do
+    start=$(date +%s%N)
+    if ! timeout "$limit" cbc "$lp" -threads 1 -solve >/dev/null 2>&1; then stopped=$((stopped + 1)); fi
+    times+=($(( ($(date +%s%N) - start) / 1000000 )))
+  done
+  sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+  count=${#sorted[@]}
+  printf '%-22s %9d %10d %10d %8d\n' "$family" "$count" "${sorted[$((count / 2))]}" "${sorted[$((count - 1))]}" "$stopped"
+done
