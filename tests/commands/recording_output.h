@@ -12,6 +12,7 @@
 //   function f(x,1,x) = ((x&1)|x) picture over (a,b,c) table 01 over (x)
 //   function f(x,y) = (x&y) picture over (a,b) table none
 //   karnaugh rows (a) columns (b,c) vector 00010111 over (a,b,c)
+//   kmap f(a,b,c) rows (a) columns (b,c) cells 0010/0111 = b&c|a&c|a&b insets 0 1 2
 //
 // Pictures are described by formula text, tables by their values and inputs,
 // so the recording needs the engine but nothing of the page. It draws no
@@ -118,6 +119,15 @@ public:
                      const KarnaughGrid&) override {
         lines.push_back("karnaugh rows " + inputList(rows) + " columns " + inputList(columns) + " vector " +
                         describeVector(vector));
+    }
+    PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int) override {
+        std::string s = "kmap " + operand + " rows " + inputList(view.rows) + " columns " + inputList(view.columns) +
+                        " cells ";
+        for (std::size_t r = 0; r < view.grid.cells.size(); ++r) s += (r ? "/" : "") + view.grid.cells[r];
+        s += " = " + view.formula + " insets";
+        for (const KmapTermView& t : view.terms) s += " " + std::to_string(t.inset);
+        lines.push_back(s);
+        return PictureOutcome::NotDrawn;
     }
 };
 
