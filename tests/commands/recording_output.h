@@ -67,8 +67,12 @@ inline std::string describeTable(const TruthTable* t) {
 class RecordingOutput final : public Output {
 public:
     std::vector<std::string> lines;
+    std::vector<KmapView> kmaps;  // every Karnaugh map with its cover, as handed over
 
-    void clear() { lines.clear(); }
+    void clear() {
+        lines.clear();
+        kmaps.clear();
+    }
     // The last line, or "" when nothing was recorded.
     std::string last() const { return lines.empty() ? std::string() : lines.back(); }
 
@@ -127,6 +131,7 @@ public:
         s += " = " + view.formula + " insets";
         for (const KmapTermView& t : view.terms) s += " " + std::to_string(t.inset);
         lines.push_back(s);
+        kmaps.push_back(view);
         return PictureOutcome::NotDrawn;
     }
 };
