@@ -117,6 +117,26 @@ void checkPicture(const KmapView& handed, const std::vector<std::uint8_t>& value
                 stray += !ok;
             }
         EXPECT_EQ(stray, 0) << "pixels of the term outside its cells";
+
+        // A closed side is drawn across its middle; an open one is not, and
+        // the lines along it run on to the grid line at the map's edge.
+        const int d = g.outlineMargin + term.inset * g.insetStep;
+        for (const KmapOutline& q : term.outlines) {
+            const int left = g.gridLeft + q.firstColumn * size, right = g.gridLeft + (q.lastColumn + 1) * size;
+            const int top = g.gridTop + q.firstRow * size, low = g.gridTop + (q.lastRow + 1) * size;
+            const int midX = (left + right) / 2, midY = (top + low) / 2;
+            const bool sides[] = {q.openLeft, q.openRight, q.openTop, q.openBottom};
+            const int sideX[] = {left + d, right - d, midX, midX}, sideY[] = {midY, midY, top + d, low - d};
+            // The line that runs on: along a closed side of the other axis.
+            const int alongX = q.openLeft ? right - d : left + d, alongY = q.openTop ? low - d : top + d;
+            const int edgeX[] = {left + 1, right - 1, alongX, alongX}, edgeY[] = {alongY, alongY, top + 1, low - 1};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(s.pixel(sideX[k], sideY[k]) == term.colour, !sides[k]) << "side " << k;
+                if (sides[k]) {
+                    EXPECT_TRUE(s.pixel(edgeX[k], edgeY[k]) == term.colour) << "open side " << k;
+                }
+            }
+        }
         EXPECT_TRUE(inFormula) << "the term is written under the grid in its colour";
 
         for (int r = 0; r < rows; ++r)
