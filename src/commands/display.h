@@ -22,8 +22,18 @@ void showDefinedFunction(Session& session, const std::string& head, const Tfunct
 
 void showKarnaugh(Session& session, const std::string& line);
 void showPostClasses(Session& session, const std::string& line);
+void showKmap(Session& session, const std::string& line);
 
 // --- steps the display commands share ---------------------------------------
+
+// The truth vector of a map's operand: a stored function called with its
+// arguments or named bare (its own inputs), a stored vector, or a stored
+// expression. `inputs` >= 0 is the number of inputs the value must have
+// (error 4 otherwise). False with the error set when there is no vector.
+bool karnaughOperand(Session& session, const std::string& operand, int inputs, Tfuncvector& out);
+// True when the vector holds exactly one value for every assignment of its
+// real inputs.
+bool valuesMatchInputs(const Tfuncvector& v);
 
 // Evaluates formula text as an operand and builds its function over
 // `alphabet`. Returns false when that is not possible; the error is then set

@@ -71,6 +71,10 @@ void showCommand(Session& session, std::string line) {
         showPostClasses(session, line);
         return;
     }
+    if (startsWithCall(line, Keyword::Kmap)) {
+        showKmap(session, line);
+        return;
+    }
     // The stored name stands at the start of the line, followed by ";" or by
     // its argument list. A display with arguments is then read without its ";",
     // as f(a,b).

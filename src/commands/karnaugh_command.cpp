@@ -1,7 +1,8 @@
 // carnau(operand,(rows),(columns)): the Karnaugh map of a stored function,
-// vector or expression. The command reads the whole grid (analyses/karnaugh)
-// and hands it to the output finished; every refusal is its own error, set
-// before anything is shown.
+// vector or expression, and the reading of such an operand that kmap shares.
+// The command reads the whole grid (analyses/karnaugh) and hands it to the
+// output finished; every refusal is its own error, set before anything is
+// shown.
 #include "analyses/karnaugh.h"
 #include "commands/checks.h"
 #include "commands/display.h"
@@ -9,11 +10,8 @@
 
 namespace qv {
 
-namespace {
-
-// True when the vector holds exactly one value for every assignment of its
-// real inputs. A literal such as vec(01,(x,y)) keeps its header as given and
-// then holds fewer (or more) values than its inputs span.
+// A literal such as vec(01,(x,y)) keeps its header as given and then holds
+// fewer (or more) values than its inputs span.
 bool valuesMatchInputs(const Tfuncvector& v) {
     int n = realInputCount(v.alphabet);
     if (n > kMaxVectorInputs) return false;
@@ -21,7 +19,58 @@ bool valuesMatchInputs(const Tfuncvector& v) {
     return v.values.size() == rows && static_cast<std::size_t>(v.top) + 1 == rows;
 }
 
-}  // namespace
+bool karnaughOperand(Session& session, const std::string& operand, int inputs, Tfuncvector& out) {
+    auto wrongCount = [inputs](int count) { return inputs >= 0 && count != inputs; };
+    const std::size_t paren = operand.find('(');
+    const std::string name = paren == std::string::npos ? operand : operand.substr(0, paren);
+    const Tvariable* entry = session.lookup(name);
+    if (!entry) {
+        session.setError(ErrUnknownIdentifier);
+        return false;
+    }
+
+    if (entry->kind == KindFunction) {
+        const Tfunction& stored = session.function(*entry);
+        if (wrongCount(stored.alphabet.inputCount())) {
+            session.setError(ErrWrongAlphabet);
+            return false;
+        }
+        Tfunction f;
+        if (paren == std::string::npos) {
+            // A bare name stands for the function under its own input names.
+            f = stored;
+        } else if (!buildOperand(session, operand, scanAlphabet(operand.substr(paren)), f)) {
+            return false;
+        }
+        if (!truthVector(f, out)) {
+            session.setError(ErrUnallowed);
+            return false;
+        }
+    } else if (entry->kind == KindVector) {
+        out = session.vector(*entry);
+        if (wrongCount(out.alphabet.inputCount())) {
+            session.setError(ErrWrongAlphabet);
+            return false;
+        }
+    } else {
+        const std::string& text = session.expression(*entry);
+        Tfunction f;
+        BuildStatus status = buildFunction(text, scanAlphabet(text), f);
+        if (status != BuildStatus::Ok) {
+            session.setError(buildError(status));
+            return false;
+        }
+        if (wrongCount(f.alphabet.inputCount())) {
+            session.setError(ErrWrongAlphabet);
+            return false;
+        }
+        if (!truthVector(f, out)) {
+            session.setError(ErrUnallowed);
+            return false;
+        }
+    }
+    return true;
+}
 
 void showKarnaugh(Session& session, const std::string& line) {
     const std::size_t cut = std::string("carnau(").size();
@@ -58,56 +107,8 @@ void showKarnaugh(Session& session, const std::string& line) {
         return;
     }
 
-    const std::size_t paren = operand.find('(');
-    const std::string name = paren == std::string::npos ? operand : operand.substr(0, paren);
-    const Tvariable* entry = session.lookup(name);
-    if (!entry) {
-        session.setError(ErrUnknownIdentifier);
-        return;
-    }
-    const int groupInputs = rows.inputCount() + columns.inputCount();
-
     Tfuncvector vector;
-    if (entry->kind == KindFunction) {
-        const Tfunction& stored = session.function(*entry);
-        if (stored.alphabet.inputCount() != groupInputs) {
-            session.setError(ErrWrongAlphabet);
-            return;
-        }
-        Tfunction f;
-        if (paren == std::string::npos) {
-            // A bare name stands for the function under its own input names.
-            f = stored;
-        } else if (!buildOperand(session, operand, scanAlphabet(operand.substr(paren)), f)) {
-            return;
-        }
-        if (!truthVector(f, vector)) {
-            session.setError(ErrUnallowed);
-            return;
-        }
-    } else if (entry->kind == KindVector) {
-        vector = session.vector(*entry);
-        if (vector.alphabet.inputCount() != groupInputs) {
-            session.setError(ErrWrongAlphabet);
-            return;
-        }
-    } else {
-        const std::string& text = session.expression(*entry);
-        Tfunction f;
-        BuildStatus status = buildFunction(text, scanAlphabet(text), f);
-        if (status != BuildStatus::Ok) {
-            session.setError(buildError(status));
-            return;
-        }
-        if (f.alphabet.inputCount() != groupInputs) {
-            session.setError(ErrWrongAlphabet);
-            return;
-        }
-        if (!truthVector(f, vector)) {
-            session.setError(ErrUnallowed);
-            return;
-        }
-    }
+    if (!karnaughOperand(session, operand, rows.inputCount() + columns.inputCount(), vector)) return;
 
     // Every cell must come from one value of the vector: the groups name each
     // input exactly once, and the vector holds one value per assignment.

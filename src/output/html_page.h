@@ -38,6 +38,7 @@ public:
     void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
                      const KarnaughGrid& grid) override;
     void postVerdict(const std::string& operand, const PostFlags& flags) override;
+    PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int pictureNumber) override;
     void textLine(const std::string& text, TextRole role) override;
     void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "output/kmap_picture.h"
 #include "workspace/types.h"
 
 namespace qv {
@@ -82,6 +83,9 @@ public:
                              const KarnaughGrid& grid) = 0;
     // The Post-class verdict on `operand` (as the user wrote it).
     virtual void postVerdict(const std::string& operand, const PostFlags& flags) = 0;
+    // The Karnaugh map of `operand` (as the user wrote it) with its minimal
+    // cover: the page draws it as picture `pictureNumber` and writes the form.
+    virtual PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int pictureNumber) = 0;
 
     // A plain text line of the page (non-ASCII bytes are Windows-1251). A step
     // line belongs to a derivation shown under a command's result: the page
@@ -129,6 +133,10 @@ public:
     void postVerdict(const std::string& operand, const PostFlags& flags) override {
         a_.postVerdict(operand, flags);
         b_.postVerdict(operand, flags);
+    }
+    PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int n) override {
+        const PictureOutcome first = a_.kmapCover(operand, view, n);
+        return combine(first, b_.kmapCover(operand, view, n));
     }
     void textLine(const std::string& t, TextRole role) override {
         a_.textLine(t, role);

@@ -29,8 +29,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A black-and-white raster picture with a white ground. Coordinates are pixels,
-// origin at the top-left, y growing downwards.
+// A colour of a picture's pixels or pen.
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+
+// A raster picture with a white ground. Coordinates are pixels, origin at the
+// top-left, y growing downwards. A picture is black and white (saved as a
+// 1-bit bitmap) unless useColour made it a colour picture (saved as a 24-bit
+// bitmap); formula pictures never use colour, so their bytes do not depend on
+// the colour operations.
 class Surface {
 public:
     virtual ~Surface();
@@ -51,17 +62,27 @@ public:
     virtual void setClip(int x, int y, int width, int height) = 0;
     virtual void clearClip() = 0;
 
-    // Black text on an opaque white cell of textWidth x textHeight whose
+    // Makes the picture a colour picture; its pixels keep their colours.
+    virtual void useColour() = 0;
+    virtual bool inColour() const = 0;
+    // The colour that text and lines are drawn in from now on (black at
+    // first). A black-and-white picture draws every pen colour black.
+    virtual void setPen(Rgb colour) = 0;
+
+    // Pen-coloured text on an opaque white cell of textWidth x textHeight whose
     // top-left corner is (x, y).
     virtual void drawText(int x, int y, const std::string& text) = 0;
-    // Puts every pixel of `from`, white ones included, at (x, y) onwards.
+    // Puts every pixel of `from`, white ones included, at (x, y) onwards (in
+    // black and white unless both pictures are in colour).
     virtual void copy(const Surface& from, int x, int y) = 0;
-    // A 1-pixel black line from (x0, y0) up to (x1, y1); the end point itself
+    // A 1-pixel pen-coloured line from (x0, y0) up to (x1, y1); the end point itself
     // is not drawn (see rasterLine).
     virtual void line(int x0, int y0, int x1, int y1) = 0;
 
     // True for a black pixel; coordinates outside the picture read as white.
     virtual bool isBlack(int x, int y) const = 0;
+    // The colour of a pixel; coordinates outside the picture read as white.
+    virtual Rgb pixel(int x, int y) const = 0;
 
     // Writes the picture as a Windows bitmap file. Throws IoError naming the
     // file when it cannot be written.

@@ -29,6 +29,8 @@ public:
     void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
                      const KarnaughGrid& grid) override;
     void postVerdict(const std::string& operand, const PostFlags& flags) override;
+    // The grid as karnaughMap prints it, then "kmap <operand> = <form>"; NotDrawn.
+    PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int pictureNumber) override;
     void textLine(const std::string& text, TextRole role) override;
     void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override;
 

@@ -12,6 +12,7 @@
 //   function f(x,1,x) = ((x&1)|x) picture over (a,b,c) table 01 over (x)
 //   function f(x,y) = (x&y) picture over (a,b) table none
 //   karnaugh rows (a) columns (b,c) vector 00010111 over (a,b,c)
+//   kmap f(a,b,c) rows (a) columns (b,c) cells 0010/0111 = b&c|a&c|a&b insets 0 1 2
 //
 // Pictures are described by formula text, tables by their values and inputs,
 // so the recording needs the engine but nothing of the page. It draws no
@@ -66,8 +67,12 @@ inline std::string describeTable(const TruthTable* t) {
 class RecordingOutput final : public Output {
 public:
     std::vector<std::string> lines;
+    std::vector<KmapView> kmaps;  // every Karnaugh map with its cover, as handed over
 
-    void clear() { lines.clear(); }
+    void clear() {
+        lines.clear();
+        kmaps.clear();
+    }
     // The last line, or "" when nothing was recorded.
     std::string last() const { return lines.empty() ? std::string() : lines.back(); }
 
@@ -118,6 +123,16 @@ public:
                      const KarnaughGrid&) override {
         lines.push_back("karnaugh rows " + inputList(rows) + " columns " + inputList(columns) + " vector " +
                         describeVector(vector));
+    }
+    PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int) override {
+        std::string s = "kmap " + operand + " rows " + inputList(view.rows) + " columns " + inputList(view.columns) +
+                        " cells ";
+        for (std::size_t r = 0; r < view.grid.cells.size(); ++r) s += (r ? "/" : "") + view.grid.cells[r];
+        s += " = " + view.formula + " insets";
+        for (const KmapTermView& t : view.terms) s += " " + std::to_string(t.inset);
+        lines.push_back(s);
+        kmaps.push_back(view);
+        return PictureOutcome::NotDrawn;
     }
 };
 

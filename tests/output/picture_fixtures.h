@@ -367,4 +367,82 @@ inline void checkSurfaceContract(SurfaceFactory& factory, const std::filesystem:
     }
 }
 
+// The colour operations of a surface: a black-and-white picture draws every
+// pen black and saves 1 bit per pixel; a colour picture keeps each pixel's
+// colour through drawing, resizing and copying, and saves 24 bits per pixel
+// (read back here from the file's own bytes).
+inline void checkColourContract(SurfaceFactory& factory, const std::filesystem::path& scratch) {
+    const Rgb blue{0x00, 0x72, 0xB2}, orange{0xD5, 0x5E, 0x00};
+    auto mono = factory.create();
+    mono->setSize(8, 4);
+    mono->setPen(blue);
+    mono->line(0, 1, 8, 1);
+    EXPECT_FALSE(mono->inColour());
+    EXPECT_TRUE(mono->isBlack(3, 1));
+    EXPECT_EQ(mono->pixel(3, 1), kBlack);
+    const std::string monoPath = (scratch / "mono.bmp").string();
+    mono->save(monoPath);
+    EXPECT_EQ(static_cast<unsigned char>(readWholeFile(monoPath).at(28)), 1u);  // bits per pixel
+
+    // Turning to colour keeps what was drawn; pen colours then stay themselves.
+    mono->useColour();
+    EXPECT_TRUE(mono->inColour());
+    EXPECT_EQ(mono->pixel(3, 1), kBlack);
+    EXPECT_EQ(mono->pixel(3, 2), kWhite);
+    mono->setPen(orange);
+    mono->line(0, 3, 8, 3);
+    EXPECT_EQ(mono->pixel(5, 3), orange);
+    EXPECT_FALSE(mono->isBlack(5, 3));
+
+    auto s = factory.create();
+    s->useColour();
+    const int tw = s->textWidth("ab"), th = s->textHeight("ab");
+    s->setSize(tw + 10, th + 10);
+    s->setPen(blue);
+    s->line(0, 0, tw + 10, 0);
+    s->drawText(2, 3, "ab");
+    int inBlue = 0, other = 0;
+    for (int y = 3; y < 3 + th; ++y)
+        for (int x = 2; x < 2 + tw; ++x) {
+            const Rgb p = s->pixel(x, y);
+            inBlue += p == blue;
+            other += !(p == blue || p == kWhite);
+        }
+    EXPECT_GT(inBlue, 0);   // the glyphs in the pen's colour
+    EXPECT_EQ(other, 0);    // on a white cell, nothing in between
+    s->setSize(tw + 12, th + 12);
+    EXPECT_EQ(s->pixel(0, 0), blue);
+    EXPECT_EQ(s->pixel(tw + 11, th + 11), kWhite);
+    EXPECT_EQ(s->pixel(-1, 0), kWhite);
+
+    // Copies between colour pictures keep colours; a black-and-white one comes in black and white.
+    auto target = factory.create();
+    target->useColour();
+    target->setSize(6, 6);
+    target->copy(*s, 0, 0);
+    EXPECT_EQ(target->pixel(4, 0), blue);
+    auto bw = factory.create();
+    bw->setSize(2, 2);
+    bw->line(0, 0, 2, 0);
+    target->copy(*bw, 4, 4);
+    EXPECT_EQ(target->pixel(4, 4), kBlack);
+    EXPECT_EQ(target->pixel(4, 5), kWhite);
+
+    // The bitmap: 24 bits per pixel, rows bottom-up padded to 4 bytes, each pixel blue, green, red.
+    const std::string path = (scratch / "colour.bmp").string();
+    target->save(path);
+    const std::string bytes = readWholeFile(path);
+    ASSERT_GE(bytes.size(), 54u + 6u * 20u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24u);
+    const auto at = [&](int x, int y) {
+        const std::size_t o = 54 + static_cast<std::size_t>(5 - y) * 20 + static_cast<std::size_t>(x) * 3;
+        return Rgb{static_cast<std::uint8_t>(bytes[o + 2]), static_cast<std::uint8_t>(bytes[o + 1]),
+                   static_cast<std::uint8_t>(bytes[o])};
+    };
+    EXPECT_EQ(at(4, 0), blue);
+    EXPECT_EQ(at(4, 4), kBlack);
+    EXPECT_EQ(at(4, 5), kWhite);
+}
+
 }  // namespace qv::testing

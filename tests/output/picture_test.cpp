@@ -37,6 +37,7 @@ TEST(TestSurface, KeepsTheSurfaceContract) {
     TestSurfaceFactory factory;
     testing::TempDir dir;
     testing::checkSurfaceContract(factory, dir.path());
+    testing::checkColourContract(factory, dir.path());
 }
 
 // Default test metrics: cells 8 high, letters 5 wide with a block glyph in

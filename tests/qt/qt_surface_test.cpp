@@ -58,6 +58,7 @@ TEST_F(QtPictures, TextIsDejaVuSans8ptInPureBlackAndWhite) {
 TEST_F(QtPictures, KeepsTheSurfaceContract) {
     testing::TempDir dir;
     testing::checkSurfaceContract(factory, dir.path());
+    testing::checkColourContract(factory, dir.path());
 }
 
 // Real glyphs reach past their cells ("j", "f", "W"); the one-pass painter must

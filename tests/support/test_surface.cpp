@@ -69,13 +69,25 @@ TestSurface::Box TestSurface::clipBox() const {
     return {std::max(clip_.x0, 0), std::max(clip_.y0, 0), std::min(clip_.x1, width_), std::min(clip_.y1, height_)};
 }
 
-void TestSurface::fill(int x, int y, int width, int height, std::uint8_t black, const Box& clip) {
+std::uint8_t TestSurface::inkOf(Rgb colour) {
+    if (colour == kWhite) return 0;
+    if (colour == kBlack) return 1;
+    for (std::size_t k = 0; k < inks_.size(); ++k)
+        if (inks_[k] == colour) return static_cast<std::uint8_t>(k + 2);
+    if (inks_.size() >= 254) throw PictureError("too many colours");
+    inks_.push_back(colour);
+    return static_cast<std::uint8_t>(inks_.size() + 1);
+}
+
+void TestSurface::setPen(Rgb colour) { pen_ = colour_ ? inkOf(colour) : std::uint8_t{1}; }
+
+void TestSurface::fill(int x, int y, int width, int height, std::uint8_t ink, const Box& clip) {
     const int x0 = std::max(x, clip.x0);
     const int y0 = std::max(y, clip.y0);
     const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, clip.x1));
     const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + height, clip.y1));
     for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) at(xx, yy) = black;
+        for (int xx = x0; xx < x1; ++xx) at(xx, yy) = ink;
 }
 
 void TestSurface::drawText(int x, int y, const std::string& text) {
@@ -85,7 +97,7 @@ void TestSurface::drawText(int x, int y, const std::string& text) {
     int cx = x;
     for (unsigned char c : text) {
         const int w = metrics_.widths[c];
-        if (c != ' ') fill(cx + 1, y + 1, w - 1, h - 2, 1, clip);
+        if (c != ' ') fill(cx + 1, y + 1, w - 1, h - 2, pen_, clip);
         cx += w;
     }
 }
@@ -95,29 +107,51 @@ void TestSurface::copy(const Surface& from, int x, int y) {
     const int x0 = std::max(x, clip.x0), y0 = std::max(y, clip.y0);
     const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + from.width(), clip.x1));
     const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + from.height(), clip.y1));
+    const bool colours = colour_ && from.inColour();
     for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) at(xx, yy) = from.isBlack(xx - x, yy - y) ? 1 : 0;
+        for (int xx = x0; xx < x1; ++xx)
+            at(xx, yy) = colours ? inkOf(from.pixel(xx - x, yy - y)) : from.isBlack(xx - x, yy - y) ? 1 : 0;
 }
 
 void TestSurface::line(int x0, int y0, int x1, int y1) {
     const Box clip = clipBox();
     rasterLine(x0, y0, x1, y1, [&](int x, int y) {
-        if (x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1) at(x, y) = 1;
+        if (x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1) at(x, y) = pen_;
     });
 }
 
 bool TestSurface::isBlack(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] != 0;
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] == 1;
 }
 
-void TestSurface::save(const std::string& path) const { writeNewFile(path, monochromeBmp(width_, height_, pixels_)); }
+Rgb TestSurface::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
+    const std::uint8_t ink =
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return ink == 0 ? kWhite : ink == 1 ? kBlack : inks_[ink - 2u];
+}
+
+void TestSurface::save(const std::string& path) const {
+    if (!colour_) {
+        writeNewFile(path, monochromeBmp(width_, height_, pixels_));
+        return;
+    }
+    std::vector<Rgb> colours;
+    colours.reserve(pixels_.size());
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) colours.push_back(pixel(x, y));
+    writeNewFile(path, colourBmp(width_, height_, colours));
+}
 
 std::string TestSurface::art() const {
     std::string out;
     out.reserve(static_cast<std::size_t>(width_ + 1) * static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) out += isBlack(x, y) ? '#' : '.';
+        for (int x = 0; x < width_; ++x) {
+            const Rgb p = pixel(x, y);
+            out += p == kBlack ? '#' : p == kWhite ? '.' : '+';
+        }
         out += '\n';
     }
     return out;
@@ -135,7 +169,49 @@ void put32(std::string& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
+// File header and BITMAPINFOHEADER of an uncompressed 96 dpi bitmap.
+void bmpHeaders(std::string& out, std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint32_t paletteSize,
+                std::uint32_t imageBytes) {
+    const std::uint32_t dataOffset = 14 + 40 + paletteSize * 4;
+    out += "BM";
+    put32(out, dataOffset + imageBytes);
+    put32(out, 0);
+    put32(out, dataOffset);
+    put32(out, 40);
+    put32(out, w);
+    put32(out, h);
+    put16(out, 1);
+    put16(out, bits);
+    put32(out, 0);
+    put32(out, imageBytes);
+    put32(out, 3780);
+    put32(out, 3780);
+    put32(out, paletteSize);
+    put32(out, paletteSize);
+}
+
 }  // namespace
+
+std::string colourBmp(int width, int height, const std::vector<Rgb>& pixels) {
+    const auto w = static_cast<std::uint32_t>(std::max(width, 0));
+    const auto h = static_cast<std::uint32_t>(std::max(height, 0));
+    const std::uint32_t rowBytes = (w * 3 + 3) / 4 * 4;
+    std::string out;
+    out.reserve(54 + rowBytes * h);
+    bmpHeaders(out, w, h, 24, 0, rowBytes * h);
+    // Rows bottom-up, each pixel blue, green, red.
+    std::string row(rowBytes, '\0');
+    for (std::uint32_t y = h; y-- > 0;) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const Rgb& p = pixels[static_cast<std::size_t>(y) * w + x];
+            row[3 * x] = static_cast<char>(p.blue);
+            row[3 * x + 1] = static_cast<char>(p.green);
+            row[3 * x + 2] = static_cast<char>(p.red);
+        }
+        out += row;
+    }
+    return out;
+}
 
 std::string monochromeBmp(int width, int height, const std::vector<std::uint8_t>& black) {
     const auto w = static_cast<std::uint32_t>(std::max(width, 0));

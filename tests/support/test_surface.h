@@ -1,7 +1,7 @@
 // A drawing surface without any toolkit: fixed text metrics and block glyphs.
 // Tests use it for exact pixels, and the runner's tests and the fuzz target
-// draw every picture with it, so it saves real (1 bit per pixel) Windows
-// bitmap files.
+// draw every picture with it, so it saves real Windows bitmap files (1 bit per
+// pixel, or 24 bits for a colour picture).
 #pragma once
 
 #include <array>
@@ -46,10 +46,16 @@ public:
     void copy(const Surface& from, int x, int y) override;
     void line(int x0, int y0, int x1, int y1) override;
 
+    void useColour() override { colour_ = true; }
+    bool inColour() const override { return colour_; }
+    void setPen(Rgb colour) override;
+
     bool isBlack(int x, int y) const override;
+    Rgb pixel(int x, int y) const override;
     void save(const std::string& path) const override;
 
-    // The picture as rows of '#' (black) and '.' (white), each row ending in '\n'.
+    // The picture as rows of '#' (black), '.' (white) and '+' (any other
+    // colour), each row ending in '\n'.
     std::string art() const;
 
 private:
@@ -58,7 +64,9 @@ private:
     };
     // The clip rectangle within the picture.
     Box clipBox() const;
-    void fill(int x, int y, int width, int height, std::uint8_t black, const Box& clip);
+    void fill(int x, int y, int width, int height, std::uint8_t ink, const Box& clip);
+    // The ink code of a colour, added to inks_ when new (PictureError past 254 colours).
+    std::uint8_t inkOf(Rgb colour);
     std::uint8_t& at(int x, int y) {
         return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     }
@@ -67,7 +75,12 @@ private:
     PictureLimits limits_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;  // 1 for black, row by row
+    // Ink codes of the pixels, row by row: 0 white, 1 black, k >= 2 the colour
+    // inks_[k - 2]. A black-and-white picture holds only 0 and 1.
+    std::vector<std::uint8_t> pixels_;
+    std::vector<Rgb> inks_;
+    std::uint8_t pen_ = 1;
+    bool colour_ = false;
     Box clip_{0, 0, 0, 0};
     bool clipped_ = false;
 };
@@ -89,5 +102,9 @@ private:
 // then white, rows bottom-up) of a picture given by its pixels row by row,
 // non-zero for black.
 std::string monochromeBmp(int width, int height, const std::vector<std::uint8_t>& black);
+
+// The bytes of a 24-bit Windows bitmap file (BITMAPINFOHEADER, rows bottom-up,
+// each padded to four bytes) of a picture given by its pixels row by row.
+std::string colourBmp(int width, int height, const std::vector<Rgb>& pixels);
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 // The drawing surface of the real program: a QImage painted with QPainter and
-// saved as a 1-bit Windows bitmap. Text is DejaVu Sans 8 pt at 96 dpi without
+// saved as a 1-bit Windows bitmap (a colour picture: 24-bit). Text is DejaVu Sans 8 pt at 96 dpi without
 // antialiasing, so a formula gives the same picture on every machine that has
 // the font (package fonts-dejavu-core). Needs a QGuiApplication.
 #pragma once
@@ -39,10 +39,16 @@ public:
     void copy(const Surface& from, int x, int y) override;
     void line(int x0, int y0, int x1, int y1) override;
 
+    void useColour() override;
+    bool inColour() const override { return colour_; }
+    void setPen(Rgb colour) override { pen_ = colour; }
+
     bool isBlack(int x, int y) const override;
+    Rgb pixel(int x, int y) const override;
     void save(const std::string& path) const override;
 
-    // 8-bit grey, 0 black and 255 white; nothing else is ever drawn.
+    // Black and white: 8-bit grey, 0 black and 255 white, nothing else is ever
+    // drawn. Colour: 32-bit RGB.
     const QImage& image() const { return image_; }
 
 private:
@@ -53,6 +59,8 @@ private:
     QImage image_;
     QRect clip_;
     bool clipped_ = false;
+    bool colour_ = false;
+    Rgb pen_ = kBlack;
 };
 
 class QtSurfaceFactory final : public SurfaceFactory {
