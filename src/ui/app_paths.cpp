@@ -38,14 +38,16 @@ void copyExamples(const QString& examplesDir, const QString& worksDir) {
 
 AppFolders AppFolders::beside(const QString& programDir) {
     const QString dir = withSlash(programDir);
-    return AppFolders{dir + "temp/", dir + "works/", dir + "help/", true};
+    return AppFolders{dir + "temp/", dir + "works/", dir + "help/", dir + "works/", true};
 }
 
-AppFolders chooseAppFolders(const QString& programDir, const QString& userDataDir, const QString& sharedHelpDir) {
+AppFolders chooseAppFolders(const QString& programDir, const QString& userDataDir, const QString& sharedHelpDir,
+                            const QString& sharedExamplesDir) {
     const QString dir = withSlash(programDir);
     if (writableFolder(dir + "temp") && writableFolder(dir + "works")) return AppFolders::beside(dir);
     const QString data = withSlash(userDataDir);
-    return AppFolders{data + "temp/", data + "works/", withSlash(sharedHelpDir), false};
+    const QString examples = sharedExamplesDir.isEmpty() ? data + "works/" : withSlash(sharedExamplesDir);
+    return AppFolders{data + "temp/", data + "works/", withSlash(sharedHelpDir), examples, false};
 }
 
 QString sharedDataDir(const QString& programDir) {
@@ -70,7 +72,8 @@ AppFolders startFolders() {
     if (dataRoot.isEmpty()) return AppFolders::beside(programDir);
     const QString userData = dataRoot + QStringLiteral("/Quorvel");
     const QString help = shared.isEmpty() ? programDir + "/help" : shared + "help";
-    AppFolders folders = chooseAppFolders(programDir, userData, help);
+    const QString examples = shared.isEmpty() ? QString() : shared + "examples";
+    AppFolders folders = chooseAppFolders(programDir, userData, help, examples);
     if (!folders.besideProgram) {
         QDir().mkpath(folders.work);
         if (!QFileInfo(folders.works).isDir() && QDir().mkpath(folders.works) && !shared.isEmpty())

@@ -78,6 +78,7 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
       workDir_(folders.work),
       worksDir_(folders.works),
       helpDir_(folders.help),
+      examplesDir_(folders.examples),
       dialogs_(dialogs),
       page_(session_, pictures_) {
     setObjectName("Form1");
@@ -268,9 +269,11 @@ bool TForm1::settleWork() {
     return false;
 }
 
-void TForm1::newWork() {
+void TForm1::newWork() { clearWork(); }
+
+bool TForm1::clearWork() {
     stopWork();  // a running search is cancelled first
-    if (!settleWork()) return;
+    if (!settleWork()) return false;
     session_.resetWorkspace();
     refreshLists();
     currentFile_.clear();
@@ -280,11 +283,15 @@ void TForm1::newWork() {
         showPage();
     });
     status(tr("New work."), 4000);
+    return true;
 }
 
 bool TForm1::writeWorkFile(bool askName) {
     QString name = currentFile_;
-    if (askName || name.isEmpty()) {
+    // A work file that cannot be replaced (an example in the shared data
+    // folder) is saved under a new name rather than failing.
+    const QFileInfo current(name);
+    if (askName || name.isEmpty() || (current.exists() && !current.isWritable())) {
         name = dialogs_.saveFileName(this, tr("Save work"), dialogFolder(), tr("Work files (*.lwk)"),
                                      QStringLiteral("lwk"), false);
         if (name.isEmpty()) {
@@ -343,6 +350,13 @@ void TForm1::openWorkFile(const QString& name) {
     if (busy_) return;
     // A file named at start (a double click on it) becomes the current document.
     replayFile(name, true);
+}
+
+void TForm1::openExample(const QString& path) {
+    if (busy_) return;
+    // The examples folder is not remembered: the next dialog opens where the user's own files are.
+    if (!clearWork()) return;
+    replayFile(path, true);
 }
 
 void TForm1::copyPage(const QString& target) {

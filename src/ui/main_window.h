@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QTextBrowser;
 class QToolBar;
@@ -54,6 +55,7 @@ public:
     QString workDir() const { return workDir_; }
     QString worksDir() const { return worksDir_; }
     QString helpDir() const { return helpDir_; }
+    QString examplesDir() const { return examplesDir_; }
     QString recoveryPath() const;
     QString currentFile() const { return currentFile_; }
     // The session; the user-interface thread may use it only while !busy().
@@ -71,6 +73,9 @@ public:
     void saveWorkAs();
     void addWork();
     void openWorkFile(const QString& name);  // "Add work" without the question, e.g. a file named at start
+    // File > Examples: asks to save the current work as New work does, then
+    // replays the example as the current work file, named in the title.
+    void openExample(const QString& path);
     void restoreWork();  // replays the recovery copy
     void savePage();
     void closeProgram();  // "Close": the questions, then the window closes
@@ -96,6 +101,8 @@ public:
     QAction* allowLongTasksAction() const { return allowlongtasks1; }
     QAction* showStepsAction() const { return showsteps1; }
     QAction* restoreAction() const { return Restorework1; }
+    // The File > Examples submenu; its items are read from the examples folder each time it opens.
+    QMenu* examplesMenu() const { return Examples1; }
     TForm2* helpWindow() const { return Form2; }
     TForm3* aboutWindow() const { return Form3; }
 
@@ -114,6 +121,10 @@ private:
     void createCentralWidget();
     void restoreSettings();
     void rememberOptions() const;
+    // Lists the *.lwk files of the examples folder, by name, in the Examples submenu.
+    void fillExamplesMenu();
+    // New work's question and reset. False when the user kept the current work.
+    bool clearWork();
 
     // Runs `work`; an input/output failure (or any other exception) is shown in
     // a message box and gives false.
@@ -139,7 +150,7 @@ private:
     QString dialogFolder() const;
     void rememberFolder(const QString& file);
 
-    QString exeDir_, workDir_, worksDir_, helpDir_;
+    QString exeDir_, workDir_, worksDir_, helpDir_, examplesDir_;
     QString currentFile_;  // the work file saved or opened as this document; empty for none
     QString lastFolder_;
     Dialogs& dialogs_;
@@ -172,6 +183,7 @@ private:
     QAction* Savepage1 = nullptr;
     QAction* Openwork1 = nullptr;
     QAction* Restorework1 = nullptr;
+    QMenu* Examples1 = nullptr;
     QAction* Close1 = nullptr;
     QAction* redstrings1 = nullptr;
     QAction* allowlongtasks1 = nullptr;

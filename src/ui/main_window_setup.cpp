@@ -3,12 +3,14 @@
 // options and the window's geometry live in QSettings between runs.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -87,6 +89,9 @@ void TForm1::createMenus() {
     file->addAction(Savepage1);
     file->addAction(Openwork1);
     file->addAction(Restorework1);
+    Examples1 = file->addMenu(tr("&Examples"));
+    Examples1->setObjectName("Examples1");
+    connect(Examples1, &QMenu::aboutToShow, this, &TForm1::fillExamplesMenu);
     file->addSeparator();
     file->addAction(Close1);
     QMenu* options = menuBar()->addMenu(tr("&Options"));
@@ -96,6 +101,25 @@ void TForm1::createMenus() {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(Help1);
     help->addAction(about1);
+}
+
+void TForm1::fillExamplesMenu() {
+    Examples1->clear();
+    const QDir folder(examplesDir_);
+    const QStringList names =
+        folder.entryList({QStringLiteral("*.lwk")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        const QString path = folder.absoluteFilePath(name);
+        QString caption = QFileInfo(name).completeBaseName();
+        QAction* item = Examples1->addAction(caption.replace('&', QStringLiteral("&&")));
+        item->setData(path);
+        item->setStatusTip(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openExample(path); });
+    }
+    if (names.isEmpty()) {
+        QAction* none = Examples1->addAction(tr("(no examples in %1)").arg(QDir::toNativeSeparators(examplesDir_)));
+        none->setEnabled(false);
+    }
 }
 
 void TForm1::createToolBar() {

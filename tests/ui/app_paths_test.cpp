@@ -47,12 +47,17 @@ TEST_F(AppFoldersTest, BesideTheProgramOnlyWhenTempAndWorksAreWritableFoldersThe
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         const QString prog = root.path() + "/prog";
-        const AppFolders got = chooseAppFolders(prog, root.path() + "/data", root.path() + "/share/help");
+        const AppFolders got =
+            chooseAppFolders(prog, root.path() + "/data", root.path() + "/share/help", root.path() + "/share/examples");
         EXPECT_EQ(got.besideProgram, c.beside);
         const QString base = c.beside ? prog + "/" : root.path() + "/data/";
         EXPECT_EQ(got.work, base + "temp/");
         EXPECT_EQ(got.works, base + "works/");
         EXPECT_EQ(got.help, c.beside ? prog + "/help/" : root.path() + "/share/help/");
+        // The examples are the work files beside the program, else the installed ones.
+        EXPECT_EQ(got.examples, c.beside ? prog + "/works/" : root.path() + "/share/examples/");
+        const AppFolders noShared = chooseAppFolders(prog, root.path() + "/data", root.path() + "/share/help");
+        EXPECT_EQ(noShared.examples, base + "works/");
         // Choosing makes nothing.
         EXPECT_FALSE(QFileInfo::exists(root.path() + "/data"));
     }

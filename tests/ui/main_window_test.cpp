@@ -61,6 +61,7 @@ TEST_F(MainWindowTest, MenusToolbarAndOptionsHaveTheirCaptionsAndMarks) {
         {"File", "Save page", 'p', false, false},
         {"File", "Add work", 'd', false, false},
         {"File", "Restore previous work", 'R', false, false},
+        {"File", "Examples", 'E', false, false},
         {"File", "Close", 'C', false, false},
         {"Options", "\"red\" strings", 'r', true, true},
         {"Options", "allow long tasks", 'l', true, false},

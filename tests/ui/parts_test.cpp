@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QHash>
 #include <QTest>
 #include <QTextDocument>
 #include <QWidget>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "fake_dialogs.h"
+#include "engine/lexicon.h"
 #include "ui/command_line.h"
 #include "ui/display_check.h"
 #include "ui/long_task_progress.h"
@@ -168,17 +171,68 @@ QString renderedText(const std::filesystem::path& page) {
 TEST(HelpPages, TheManualNamesEveryKeywordOperatorAndErrorMessage) {
     const QString manual = renderedText(helpFolder() / "help.html");
     ASSERT_FALSE(manual.isEmpty()) << helpFolder();
+    for (const KeywordRow& row : kKeywords) {
+        const QString call = QString::fromUtf8(row.call.data(), static_cast<qsizetype>(row.call.size()));
+        EXPECT_TRUE(manual.contains(call)) << call.toStdString();
+    }
     const char* mentioned[] = {
-        "vec(",  "sdnf(",  "scnf(", "mindnf(", "poly(", "expr(", "func(", "carnau(", "post(", ":=", "//",
-        "\"!\"", "\"&\"", "\"+\"", "\"|\"", "\">\"", "\"=\"",
-        "New work", "Save work", "Save page", "Add work", "Close", "\"red\" strings", "allow long tasks",
-        "Ctrl+N", "Ctrl+O", "Ctrl+S", "F1", "tempwork.lwk", "page001.html", ".lwk",
+        ":=", "//", "\"!\"", "\"&\"", "\"+\"", "\"|\"", "\">\"", "\"=\"",
+        "New work", "Save work", "Save work as", "Save page", "Add work", "Restore previous work", "Examples",
+        "Close", "\"red\" strings", "allow long tasks", "Cancel", "status bar",
+        "Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "F1", "tempwork.lwk", "recovery.lwk", "page001.html", ".lwk",
     };
     for (const char* m : mentioned) EXPECT_TRUE(manual.contains(QString::fromUtf8(m))) << m;
     for (int code = ErrSyntax; code <= ErrLongTask; ++code) {
         const std::string message = "Error " + std::to_string(code) + ": " + errorMessage(static_cast<std::uint8_t>(code), "vec");
         EXPECT_TRUE(manual.contains(QString::fromStdString(message))) << message;
     }
+}
+
+// The text of every heading of the manual by its id.
+QHash<QString, QString> headingsById(const std::filesystem::path& page) {
+    QFile f(QString::fromStdString(page.string()));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString html = QString::fromUtf8(f.readAll());
+    static const QRegularExpression heading(
+        QStringLiteral("<h([1-6])\\b[^>]*\\bid=\"([^\"]+)\"[^>]*>(.*?)</h\\1>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QHash<QString, QString> found;
+    for (auto it = heading.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(3);
+        found.insert(m.captured(2), text.remove(tag).simplified());
+    }
+    return found;
+}
+
+// Each keyword of the vocabulary table and each error number that has a
+// message has a section of its own that the contents can link to.
+TEST(HelpPages, EveryKeywordAndEveryErrorHasItsSection) {
+    const QHash<QString, QString> headings = headingsById(helpFolder() / "help.html");
+    ASSERT_FALSE(headings.isEmpty()) << helpFolder();
+    for (const KeywordRow& row : kKeywords) {
+        const std::string_view word = keywordParam(row.id);
+        const QString id = "kw-" + QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+        if (!headings.contains(id)) {
+            ADD_FAILURE() << "no heading with id " << id.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(headings[id].contains(QString::fromUtf8(row.call.data(), static_cast<qsizetype>(row.call.size()))))
+            << id.toStdString() << ": " << headings[id].toStdString();
+    }
+    int errors = 0;
+    for (int code = 1; code <= 255; ++code) {
+        if (errorMessage(static_cast<std::uint8_t>(code), "vec").empty()) continue;
+        ++errors;
+        const QString id = QString("err-%1").arg(code);
+        if (!headings.contains(id)) {
+            ADD_FAILURE() << "no heading with id " << id.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(headings[id].startsWith(QString("Error %1: ").arg(code))) << headings[id].toStdString();
+    }
+    EXPECT_GE(errors, static_cast<int>(ErrLongTask));
 }
 
 TEST(HelpPages, TheAboutPageNamesTheProgramAndItsVersion) {
