@@ -2,15 +2,18 @@
 // analysis returned with its value; nothing here searches, glues or
 // transforms again, so the steps shown are the steps that gave the value.
 //
-// Text forms (implicants written as formula terms, as the value itself is):
-//   mindnf: gluing stages, * marks an implicant glued in its stage
-//   | glued | stage 1 |  one row per implicant, "*" in the first cell if glued
-//   mindnf: prime implicants
+// Text forms. Implicants are written as formula terms, as the value itself
+// is. Every fragment begins with a table, the page's block, so it stands on
+// lines of its own under the result; the closing line names the keyword.
+//   | glued | stage 1 |    one table per gluing stage, "*" where glued
 //   | prime | implicant |  rows "P1", "a&!b"
-//   mindnf: prime chart, + where the prime covers the row, * marks an essential prime
-//   | a b | P1* | P2 |  one row per row to cover: its bits, then "+" or "."
-//   mindnf: chosen P1, P3; K = 2
-// A stage, prime list or chart over kMaxStepRows rows is one counting line.
+//   | a b | P1* | P2 |     the prime chart: one row per row to cover, its bits,
+//                          then "+" where the prime covers it, "." elsewhere;
+//                          "*" marks an essential prime
+//   mindnf: essential P1; chosen P1, P3; K = 2
+//   | monomial | triangle | then "poly: each line is the xor ..."
+// A stage, prime list or chart over kMaxStepRows rows, and the coefficients
+// beyond the triangle, are one-row tables such as | stage 3 | 672 implicants, 560 glued |.
 #include "commands/derivation_steps.h"
 
 #include <cstdint>
@@ -59,9 +62,15 @@ std::string inputsHeader(const std::vector<std::string>& names) {
     return text.empty() ? "row" : text;
 }
 
-void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names, std::string_view word) {
+// A fragment given as counts: a one-row table, so that on the page it stands
+// on a line of its own like every other fragment.
+void countTable(Output& out, const std::string& what, const std::string& counts) {
+    out.textTable({{what, counts}}, kStep);
+}
+
+void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
     if (steps.stages.empty()) {
-        out.textLine(std::string(word) + ": no rows to glue", kStep);
+        countTable(out, "stage 1", "no rows to glue");
         return;
     }
     for (std::size_t k = 0; k < steps.stages.size(); ++k) {
@@ -70,9 +79,8 @@ void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::s
         if (stage.implicants.size() > kMaxStepRows) {
             std::size_t glued = 0;
             for (char g : stage.glued) glued += g ? 1 : 0;
-            out.textLine(title + ": " + count(stage.implicants.size(), "implicant", "implicants") + ", " +
-                             std::to_string(glued) + " glued",
-                         kStep);
+            countTable(out, title, count(stage.implicants.size(), "implicant", "implicants") + ", " +
+                                       std::to_string(glued) + " glued");
             continue;
         }
         std::vector<std::vector<std::string>> rows{{"glued", title}};
@@ -84,14 +92,12 @@ void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::s
     }
 }
 
-void showPrimes(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names, std::string_view word) {
-    const std::string head = std::string(word) + ": prime implicants";
+void showPrimes(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
     if (steps.primes.empty()) {
-        out.textLine(head + ": none", kStep);
+        countTable(out, "prime implicants", "none");
     } else if (steps.primes.size() > kMaxStepRows) {
-        out.textLine(head + ": " + std::to_string(steps.primes.size()), kStep);
+        countTable(out, "prime implicants", std::to_string(steps.primes.size()));
     } else {
-        out.textLine(head, kStep);
         std::vector<std::vector<std::string>> rows{{"prime", "implicant"}};
         for (std::size_t j = 0; j < steps.primes.size(); ++j)
             rows.push_back({primeName(static_cast<int>(j)), implicantText(steps.primes[j], names)});
@@ -99,20 +105,16 @@ void showPrimes(Output& out, const MinFormSteps& steps, const std::vector<std::s
     }
 }
 
-void showChart(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names, std::string_view word) {
-    const std::string head = std::string(word) + ": prime chart";
+void showChart(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
     if (steps.chartRows.empty()) {
-        out.textLine(head + ": no rows to cover", kStep);
+        countTable(out, "prime chart", "no rows to cover");
         return;
     }
     if (steps.chartRows.size() > kMaxStepRows || steps.primes.size() > kMaxStepRows) {
-        out.textLine(head + ": " + count(steps.chartRows.size(), "row", "rows") + " by " +
-                         count(steps.primes.size(), "prime", "primes") + ", " +
-                         std::to_string(steps.essential.size()) + " essential",
-                     kStep);
+        countTable(out, "prime chart", count(steps.chartRows.size(), "row", "rows") + " by " +
+                                           count(steps.primes.size(), "prime", "primes"));
         return;
     }
-    out.textLine(head + ", + where the prime covers the row, * marks an essential prime", kStep);
     std::vector<char> essential(steps.primes.size(), 0);
     for (int j : steps.essential) essential[static_cast<std::size_t>(j)] = 1;
     std::vector<std::vector<std::string>> rows{{inputsHeader(names)}};
@@ -128,10 +130,20 @@ void showChart(Output& out, const MinFormSteps& steps, const std::vector<std::st
     out.textTable(rows, kStep);
 }
 
+std::string primeList(const std::vector<int>& primes) {
+    if (primes.empty()) return "none";
+    std::string text;
+    for (std::size_t i = 0; i < primes.size(); ++i) text += (i ? ", " : "") + primeName(primes[i]);
+    return text;
+}
+
+// The closing line names the keyword, so that the steps of several calls in
+// one command can be told apart.
 void showChoice(Output& out, const MinFormSteps& steps, std::string_view word, MinFormKind kind) {
-    std::string text = std::string(word) + ": chosen ";
-    if (steps.chosen.empty()) text += "none";
-    for (std::size_t i = 0; i < steps.chosen.size(); ++i) text += (i ? ", " : "") + primeName(steps.chosen[i]);
+    std::string text = std::string(word) + ": ";
+    if (kind == MinFormKind::Conjunctive) text += "the stages glue the rows where the function is 0; ";
+    text += "essential " + primeList(steps.essential) + "; chosen " +
+                       primeList(steps.chosen);
     if (kind == MinFormKind::Conjunctive && !steps.chosen.empty()) text += ", each written as the clause of its negation";
     out.textLine(text + "; K = " + std::to_string(steps.minimumTerms), kStep);
 }
@@ -159,13 +171,9 @@ std::string digitText(const std::vector<std::uint8_t>& digits, bool grouped) {
 
 void showMinFormSteps(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names,
                       std::string_view word, MinFormKind kind) {
-    const std::string head = std::string(word) + ": gluing stages" +
-                             (kind == MinFormKind::Conjunctive ? " of the rows where the function is 0" : "") +
-                             ", * marks an implicant glued in its stage";
-    out.textLine(head, kStep);
-    showStages(out, steps, names, word);
-    showPrimes(out, steps, names, word);
-    showChart(out, steps, names, word);
+    showStages(out, steps, names);
+    showPrimes(out, steps, names);
+    showChart(out, steps, names);
     showChoice(out, steps, word, kind);
 }
 
@@ -173,21 +181,21 @@ void showZhegalkinSteps(Output& out, const ZhegalkinSteps* steps, const std::vec
                         std::string_view word) {
     const std::string w(word);
     if (!steps) {
-        out.textLine(w + ": no triangle, the vector does not give every row", kStep);
+        countTable(out, w, "no triangle, the vector does not give every row");
         return;
     }
     if (steps->triangle.empty()) {
-        out.textLine(w + ": coefficients of the monomials in row order: " + digitText(steps->coefficients, true),
-                     kStep);
+        countTable(out, "coefficients in row order", digitText(steps->coefficients, true));
+        out.textLine(w + ": row k holds the coefficient of the monomial of the inputs set in k", kStep);
         return;
     }
-    out.textLine(w + ": triangle of differences, each line the xor of neighbours in the line above, "
-                     "its first digit the coefficient of the monomial",
-                 kStep);
-    std::vector<std::vector<std::string>> rows{{"monomial", "differences"}};
+    std::vector<std::vector<std::string>> rows{{"monomial", "triangle"}};
     for (std::size_t t = 0; t < steps->triangle.size(); ++t)
         rows.push_back({monomialText(t, names), digitText(steps->triangle[t], false)});
     out.textTable(rows, kStep);
+    out.textLine(w + ": each line is the xor of neighbours in the line above, its first digit the coefficient "
+                     "of its monomial",
+                 kStep);
 }
 
 std::string minFormValue(Session& session, const Tfuncvector& vector, std::string_view word, MinFormKind kind) {

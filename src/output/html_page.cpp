@@ -1,6 +1,5 @@
 // The page's frame and its plain lines: header, comments, echoed commands,
-// errors and the Post-class verdict, text lines and tables (derivation steps
-// escaped, each step line on a line of its own), and the command log beside it.
+// errors and the Post-class verdict, and the command log beside it.
 #include "output/html_page.h"
 
 #include "output/file_io.h"
@@ -36,36 +35,15 @@ void HtmlPage::postVerdict(const std::string& operand, const PostFlags& flags) {
     writeText(postLine(operand, flags));
 }
 
-namespace {
-// A step is plain text (formula terms hold "&"): its special characters are
-// written as entities, so that a name such as "lt" after "&" stays text.
-std::string stepText(const std::string& text, TextRole role) {
-    if (role != TextRole::Step) return text;
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-}  // namespace
+void HtmlPage::textLine(const std::string& text, TextRole) { writeText(text); }
 
-// Each step line starts a line of its own under the result it follows.
-void HtmlPage::textLine(const std::string& text, TextRole role) {
-    if (role == TextRole::Step) appendPage("<BR>");
-    writeText(stepText(text, role));
-}
-
-void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) {
+void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, TextRole) {
     std::string out = "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">";
     out += kCrLf;
     for (const std::vector<std::string>& row : rows) {
         out += "<TR>";
         out += kCrLf;
-        for (const std::string& cell : row) out += "<TD>" + stepText(cell, role) + "</TD>" + kCrLf;
+        for (const std::string& cell : row) out += "<TD>" + cell + "</TD>" + kCrLf;
         out += "</TR>";
         out += kCrLf;
     }

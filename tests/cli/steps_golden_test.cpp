@@ -61,11 +61,12 @@ TEST(StepsGolden, WithoutTheOptionNoStepIsShown) {
     const BatchResult off = runStepsFile(false);
     const BatchResult on = runStepsFile(true);
     EXPECT_EQ(off.log, on.log);
-    // Step lines are the indented ones of the transcript; the page marks each
-    // with a line break of its own before its text.
+    // Step lines are the indented ones of the transcript; on the page every
+    // step fragment begins with a table, and the file shows no other table.
     EXPECT_EQ(off.transcript.find("\n    "), std::string::npos) << off.transcript;
     EXPECT_NE(on.transcript.find("\n    "), std::string::npos);
-    EXPECT_EQ(off.page.find("<BR><FONT size=2>"), std::string::npos);
+    EXPECT_EQ(off.page.find("<TABLE"), std::string::npos);
+    EXPECT_NE(on.page.find("<TABLE"), std::string::npos);
     // Dropping the step lines of the transcript leaves the transcript without them.
     std::string kept;
     std::istringstream lines(on.transcript);
