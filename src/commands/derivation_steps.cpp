@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "analyses/poly.h"
@@ -28,7 +29,6 @@ namespace qv {
 
 namespace {
 
-using mindnf_detail::Implicant;
 using mindnf_detail::implicantText;
 
 constexpr auto kStep = TextRole::Step;
@@ -42,15 +42,17 @@ std::string count(std::size_t n, const char* one, const char* many) {
 // The inputs of a vector in alphabet order, as the analyses number them.
 std::vector<std::string> inputNames(const Tfuncvector& vector) {
     std::vector<std::string> names;
-    for (int index : rows_detail::readRows(vector).inputs) names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
+    for (int index : rows_detail::readRows(vector).inputs)
+        names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
     return names;
 }
 
 // The bits of a row in alphabet order, first input first, e.g. "011".
 std::string rowBits(std::uint64_t row, std::size_t inputs) {
     std::string bits(inputs, '0');
-    for (std::size_t j = 0; j < inputs && j < 64; ++j) {
-        if ((row >> (inputs - 1 - j)) & 1u) bits[j] = '1';
+    for (std::size_t j = 0; j < inputs; ++j) {
+        const std::size_t shift = inputs - 1 - j;
+        if (shift < 64 && ((row >> shift) & 1u)) bits[j] = '1';
     }
     return bits;
 }
@@ -144,7 +146,8 @@ void showChoice(Output& out, const MinFormSteps& steps, std::string_view word, M
     if (kind == MinFormKind::Conjunctive) text += "the stages glue the rows where the function is 0; ";
     text += "essential " + primeList(steps.essential) + "; chosen " +
                        primeList(steps.chosen);
-    if (kind == MinFormKind::Conjunctive && !steps.chosen.empty()) text += ", each written as the clause of its negation";
+    if (kind == MinFormKind::Conjunctive && !steps.chosen.empty())
+        text += ", each written as the clause of its negation";
     out.textLine(text + "; K = " + std::to_string(steps.minimumTerms), kStep);
 }
 
@@ -153,7 +156,8 @@ std::string monomialText(std::size_t row, const std::vector<std::string>& names)
     std::string text;
     const std::size_t n = names.size();
     for (std::size_t j = 0; j < n; ++j) {
-        if ((row >> (n - 1 - j)) & 1u) text += (text.empty() ? "" : "&") + names[j];
+        const std::size_t shift = n - 1 - j;
+        if (shift < 64 && ((row >> shift) & 1u)) text += (text.empty() ? "" : "&") + names[j];
     }
     return text.empty() ? "1" : text;
 }
