@@ -31,12 +31,13 @@ std::string textRequest(const std::vector<std::string>& args) {
 }
 
 const char* const kHelp =
-    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--time-limit SECONDS] [FILE ...]\n"
+    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--steps] [--time-limit SECONDS] [FILE ...]\n"
     "Runs every line of each work file (or of standard input) in a fresh session and prints the transcript;\n"
     "the page, the command log and the pictures go to DIR (default quorvel-out).\n"
     "  --out DIR              the work folder, created if missing\n"
     "  --allow-long-tasks     allow minimal DNF searches over more than 12 prime implicants\n"
     "  --no-red-strings       no red echo of each command on the page\n"
+    "  --steps                show how each result was found (the option \"show steps\")\n"
     "  --time-limit SECONDS   bound each minimal-form search\n"
     "  --help, --version      show this text or the version and quit\n"
     "Exit status: 0 when every line ran, 1 for an input/output failure, 2 for bad usage.\n";

@@ -21,12 +21,13 @@ namespace qv {
 namespace {
 
 const char* const kUsage =
-    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--time-limit SECONDS] [FILE ...]";
+    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--steps] [--time-limit SECONDS] [FILE ...]";
 
 struct BatchOptions {
     std::string outDir = "quorvel-out";
     bool allowLongTasks = false;
     bool redStrings = true;
+    bool showSteps = false;
     double timeLimit = 0;  // seconds per command for long searches; 0 for none
     std::vector<std::string> files;
 };
@@ -57,6 +58,8 @@ std::string parseArgs(const std::vector<std::string>& args, BatchOptions& o) {
             o.allowLongTasks = true;
         } else if (a == "--no-red-strings") {
             o.redStrings = false;
+        } else if (a == "--steps") {
+            o.showSteps = true;
         } else {
             return "unknown option " + a;
         }
@@ -89,6 +92,7 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
         Session session;
         session.options.allowLongTasks = o.allowLongTasks;
         session.options.redStrings = o.redStrings;
+        session.options.showSteps = o.showSteps;
         HtmlPage page(session, pictures);
         Transcript transcript(out);
         TeeOutput both(page, transcript);

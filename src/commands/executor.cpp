@@ -1,5 +1,7 @@
-// The command executor: every line ends with the session's error cleared,
-// whatever happened, and reports at most one error.
+// The command executor: every line ends with the session's error cleared and
+// its queued derivation steps dropped, whatever happened, and reports at most
+// one error; the steps are written only after the output of a command that
+// succeeded.
 #include "commands/executor.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 
 #include "commands/checks.h"
 #include "commands/define.h"
+#include "commands/derivation_steps.h"
 #include "commands/display.h"
 #include "engine/engine.h"
 #include "engine/lexicon.h"
@@ -20,7 +23,10 @@ namespace {
 // failure included, so the next command starts clean.
 struct ErrorReset {
     Session& session;
-    ~ErrorReset() { session.errorCode = ErrNone; }
+    ~ErrorReset() {
+        session.errorCode = ErrNone;
+        session.pendingSteps.clear();
+    }
 };
 
 // The command a definition makes whose right side begins with the call of a
@@ -109,6 +115,7 @@ void showCommand(Session& session, std::string line) {
 
 void executeCommand(Session& session, const std::string& input) {
     ErrorReset reset{session};
+    session.pendingSteps.clear();
     Output* out = session.out;
     if (input.starts_with("//")) {
         if (out) {
@@ -150,6 +157,8 @@ void executeCommand(Session& session, const std::string& input) {
                         showExpression(session, v->name, session.expression(*v));
                 break;
         }
+        // The steps of the keyword calls follow the command's own output.
+        writePendingSteps(session);
     }
     if (session.failed() && out) out->error(session.errorCode, session.errorParam);
 }

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
-#include "analyses/mindnf.h"
 #include "analyses/normal_forms.h"
-#include "analyses/poly.h"
 #include "commands/checks.h"
+#include "commands/derivation_steps.h"
 #include "commands/expand.h"
-#include "commands/min_form_error.h"
 #include "engine/engine.h"
 #include "engine/scan.h"
 
@@ -184,8 +182,9 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     const Keyword word = keyword->id;
     if (word == Keyword::Sdnf) replacement = sdnfText(inner.vector);
     else if (word == Keyword::Scnf) replacement = scnfText(inner.vector);
-    else if (word == Keyword::Mindnf) replacement = minFormText(minDnf(inner.vector, minFormParams(session)), session);
-    else replacement = polyText(inner.vector);
+    else if (word == Keyword::Mindnf)
+        replacement = minFormValue(session, inner.vector, keywordParam(word), MinFormKind::Disjunctive);
+    else replacement = polyValue(session, inner.vector, keywordParam(word));
     if (session.failed()) return false;
 
     const std::size_t callEnd = std::min(text.size(), argStart + arg.size() + 1);

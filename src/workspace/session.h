@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,12 @@ public:
 
     // Where results go; the executor writes nothing when it is null.
     Output* out = nullptr;
+
+    // The derivation steps of the command being executed, one writer per
+    // keyword call evaluated, in evaluation order. Filled only with
+    // options.showSteps; the executor writes them after the command's own
+    // output when it succeeds and empties the list whenever a command ends.
+    std::vector<std::function<void(Output&)>> pendingSteps;
 
     int varCount() const { return static_cast<int>(vars.size()); }
     int funcCount() const { return static_cast<int>(funcs.size()); }

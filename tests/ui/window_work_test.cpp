@@ -294,6 +294,20 @@ TEST_F(WindowWorkTest, SaveGoesToTheCurrentFileAndSaveAsAsks) {
     EXPECT_EQ(title(), captionWith(second));
 }
 
+TEST_F(WindowWorkTest, ShowStepsAddsTheStepsAfterTheResultWhileChecked) {
+    start();
+    type("m:=mindnf(vec(0111,(a,b)));");
+    EXPECT_FALSE(contains(pageBytes(), "<TABLE"));
+    w().showStepsAction()->trigger();
+    type("n:=mindnf(vec(0111,(a,b)));");
+    EXPECT_TRUE(contains(pageBytes(), "<TD>glued</TD>\r\n<TD>stage 1</TD>"));
+    EXPECT_TRUE(shown().contains("mindnf: essential P1, P2; chosen P1, P2; K = 2")) << shown().toStdString();
+    w().showStepsAction()->trigger();
+    const std::string before = pageBytes();
+    type("k:=mindnf(vec(0111,(a,b)));");
+    EXPECT_FALSE(contains(pageBytes().substr(before.size()), "<TABLE"));
+}
+
 TEST_F(WindowWorkTest, OptionsFolderAndGeometryAreRememberedBetweenRuns) {
     start().show();
     w().redStringsAction()->trigger();

@@ -1,0 +1,51 @@
+// The derivation steps that the option "show steps" adds after a command's
+// own output: how a minimal form and a Zhegalkin polynomial were found. The
+// lines are worded from the record the analysis kept while it computed the
+// value (gluing stages, prime list, prime chart, choice; the triangle), never
+// from a second computation. A keyword call evaluated inside an operand queues
+// its steps on the session; the executor writes them once the command has
+// shown its result, one block per call in the order the calls were evaluated.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyses/mindnf.h"
+#include "analyses/witnesses.h"
+#include "output/output.h"
+#include "workspace/session.h"
+
+namespace qv {
+
+// Stages, prime lists and charts with more rows (or a chart with more prime
+// columns) than this are given as counts.
+inline constexpr std::size_t kMaxStepRows = 64;
+
+// Which minimal form a search made: the conjunctive one searched the
+// complemented vector and writes each chosen prime as the clause of its negation.
+enum class MinFormKind { Disjunctive, Conjunctive };
+
+// The steps of one minimal-form search over the inputs `names` (alphabet
+// order), headed by the keyword's word (such as "mindnf").
+void showMinFormSteps(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names,
+                      std::string_view word, MinFormKind kind);
+
+// The triangle of differences (up to kMaxTriangleInputs inputs) or the
+// coefficients, headed by the keyword's word; a vector without a value in
+// every row has no steps, and one line says so.
+void showZhegalkinSteps(Output& out, const ZhegalkinSteps* steps, const std::vector<std::string>& names,
+                        std::string_view word);
+
+// The value of a minimal-form call: the form's text, or "" with the error set.
+// With the option on, its steps are queued for the command's output.
+std::string minFormValue(Session& session, const Tfuncvector& vector, std::string_view word, MinFormKind kind);
+
+// The value of a polynomial call, its steps queued with the option on.
+std::string polyValue(Session& session, const Tfuncvector& vector, std::string_view word);
+
+// Writes the queued steps of a command that succeeded, and empties the queue.
+void writePendingSteps(Session& session);
+
+}  // namespace qv
