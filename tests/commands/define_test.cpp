@@ -206,6 +206,7 @@ TEST_F(DefineTest, FunctionsWithManyInputsAreStoredVectorsAreNot) {
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     EXPECT_EQ(session.lookup("w"), nullptr);
     // Sixteen inputs make a vector of 65,536 values.
+    session.errorCode = ErrNone;
     ok("w:=vec(a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p,(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p));");
     EXPECT_EQ(session.vector(entry("w")).values.size(), 65536u);
 }
