@@ -1,5 +1,5 @@
 // Normal forms, Zhegalkin polynomial, Post classes and the Karnaugh grid on
-// vectors of up to 10 inputs, the largest a vector holds. The quadratic
+// vectors of up to 16 inputs, the largest a vector holds. The quadratic
 // baselines are the plain row-by-row polynomial solve and the all-pairs
 // monotonicity test, for comparison with the transforms the analyses use.
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ void BM_PolyText(benchmark::State& state) {
     const auto v = randomVector(static_cast<int>(state.range(0)), 42);
     for (auto _ : state) benchmark::DoNotOptimize(qv::polyText(v));
 }
-BENCHMARK(BM_PolyText)->DenseRange(4, 10, 2);
+BENCHMARK(BM_PolyText)->DenseRange(4, 16, 2)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the row-by-row solve with an input-by-input subset test.
 void BM_PolyRowByRowBaseline(benchmark::State& state) {
@@ -65,7 +65,7 @@ void BM_PostClassesMonotone(benchmark::State& state) {
     const auto v = thresholdVector(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(qv::postClasses(v));
 }
-BENCHMARK(BM_PostClassesMonotone)->DenseRange(4, 10, 2);
+BENCHMARK(BM_PostClassesMonotone)->DenseRange(4, 16, 2)->Unit(benchmark::kMicrosecond);
 
 // Baseline: all pairs of rows with an input-by-input subset test.
 void BM_MonotoneAllPairsBaseline(benchmark::State& state) {
@@ -94,13 +94,13 @@ void BM_SdnfText(benchmark::State& state) {
     const auto v = randomVector(static_cast<int>(state.range(0)), 7);
     for (auto _ : state) benchmark::DoNotOptimize(qv::sdnfText(v));
 }
-BENCHMARK(BM_SdnfText)->Arg(10);
+BENCHMARK(BM_SdnfText)->Arg(10)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_ScnfText(benchmark::State& state) {
     const auto v = randomVector(static_cast<int>(state.range(0)), 7);
     for (auto _ : state) benchmark::DoNotOptimize(qv::scnfText(v));
 }
-BENCHMARK(BM_ScnfText)->Arg(10);
+BENCHMARK(BM_ScnfText)->Arg(10)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_KarnaughGrid(benchmark::State& state) {
     const auto v = randomVector(10, 3);

@@ -1,3 +1,8 @@
+// Formula pictures: the layout of a tree and its painting in one pass, and a
+// formula too wide for one picture laid out in several rows. A picture that
+// fits the surface's limits is the tree's own layout, unchanged; rows are
+// only made when it does not fit, and every row is itself laid out by the
+// same rules as a whole formula.
 #include "output/picture.h"
 
 #include <algorithm>
@@ -38,14 +43,22 @@ constexpr int kBracketInset = 4;
 // parent's picture and then copying the operand over it opaquely.
 class Painter {
 public:
-    Painter(const Tfunction& f, const Talphabet& labels, Surface& surface, const PictureLimits& limits)
-        : nodes_(f.tree->nodes), labels_(labels), s_(surface), limits_(limits) {}
+    Painter(const std::vector<Tnode>& nodes, const Talphabet& labels, Surface& surface, const PictureLimits& limits)
+        : nodes_(nodes), labels_(labels), s_(surface), limits_(limits) {}
 
-    void run() {
+    // Checks the tree and lays it out. False when the picture would pass the
+    // limits; the size is then unknown. Throws PictureError for a malformed tree.
+    bool layOut() {
         checkTree();
-        measure();
-        s_.setSize(w_[0], h_[0]);
-        paint();
+        return measure();
+    }
+    int width() const { return w_[0]; }
+    int height() const { return h_[0]; }
+
+    // Paints the laid-out tree with its top-left corner at (x, y) of a surface
+    // already large enough and white there.
+    void paintAt(int x, int y) {
+        paint(x, y);
         s_.clearClip();
     }
 
@@ -101,9 +114,9 @@ private:
     }
 
     // Sizes bottom-up: children have larger indexes, so a backward walk sees
-    // them first. A node is never smaller than its operands, so checking each
-    // node against the limits keeps every sum far from overflow.
-    void measure() {
+    // them first. A node is never smaller than its operands, so stopping at the
+    // first node beyond the limits keeps every sum far from overflow.
+    bool measure() {
         const auto n = static_cast<std::size_t>(count());
         w_.assign(n, 0);
         h_.assign(n, 0);
@@ -128,16 +141,15 @@ private:
                         operandWidth(node.right, node.op);
                 height = std::max(h(node.left), h(node.right));
             }
-            if (width > limits_.maxWidth || height > limits_.maxHeight)
-                throw PictureError("formula picture too large");
+            if (width > limits_.maxWidth || height > limits_.maxHeight) return false;
             w_[static_cast<std::size_t>(i)] = static_cast<int>(width);
             h_[static_cast<std::size_t>(i)] = static_cast<int>(height);
         }
-        if (std::int64_t{w_[0]} * h_[0] > limits_.maxPixels) throw PictureError("formula picture too large");
+        return std::int64_t{w_[0]} * h_[0] <= limits_.maxPixels;
     }
 
-    void paint() {
-        stack_.push_back({Step::Node, 0, 0, 0, 0});
+    void paint(int x, int y) {
+        stack_.push_back({Step::Node, 0, 0, x, y});
         while (!stack_.empty()) {
             const Task t = stack_.back();
             stack_.pop_back();
@@ -237,13 +249,159 @@ private:
     std::vector<Task> stack_;
 };
 
+// Appends a copy of the subtree of `from` at `root` to `to`, breadth first,
+// so every child again comes after its parent. Returns the copy's root index.
+std::int32_t appendSubtree(const std::vector<Tnode>& from, std::int32_t root, std::vector<Tnode>& to) {
+    const std::size_t start = to.size();
+    std::vector<std::int32_t> origin{root};
+    to.push_back(from[static_cast<std::size_t>(root)]);
+    for (std::size_t k = 0; k < origin.size(); ++k) {
+        Tnode copy = from[static_cast<std::size_t>(origin[k])];
+        auto take = [&](std::int32_t child) {
+            origin.push_back(child);
+            to.push_back(from[static_cast<std::size_t>(child)]);
+            return static_cast<std::int32_t>(to.size() - 1);
+        };
+        if (copy.op != OpLeaf) {
+            if (copy.op != OpNot) copy.left = take(copy.left);
+            copy.right = take(copy.right);
+        }
+        to[start + k] = copy;
+    }
+    return static_cast<std::int32_t>(start);
+}
+
+// The operands of the chain of the root's operator, left to right as the
+// picture shows them: operands with the root's operator are never bracketed,
+// so however the chain nests, the operands read in this order.
+std::vector<std::int32_t> chainOperands(const std::vector<Tnode>& nodes) {
+    std::vector<std::int32_t> operands, stack{0};
+    const std::uint8_t op = nodes[0].op;
+    while (!stack.empty()) {
+        const std::int32_t i = stack.back();
+        stack.pop_back();
+        const Tnode& node = nodes[static_cast<std::size_t>(i)];
+        if (node.op == op) {
+            stack.push_back(node.right);
+            stack.push_back(node.left);
+        } else {
+            operands.push_back(i);
+        }
+    }
+    return operands;
+}
+
+// One row: the items joined by `op`, nested to the right as the parser nests
+// a chain, items[k] the root of a subtree of `from` or -1 for the empty leaf
+// at `emptyIndex` that stands after a row's last operator.
+Ttree rowTree(const std::vector<Tnode>& from, std::uint8_t op, const std::vector<std::int32_t>& items,
+              std::int32_t emptyIndex) {
+    Ttree row;
+    const std::size_t joins = items.size() - 1;
+    row.nodes.resize(joins);
+    std::vector<std::int32_t> roots;
+    for (std::int32_t item : items) {
+        if (item >= 0) {
+            roots.push_back(appendSubtree(from, item, row.nodes));
+        } else {
+            row.nodes.push_back(Tnode{OpLeaf, -1, -1, emptyIndex});
+            roots.push_back(static_cast<std::int32_t>(row.nodes.size() - 1));
+        }
+    }
+    for (std::size_t j = 0; j < joins; ++j) {
+        const auto next = j + 1 < joins ? static_cast<std::int32_t>(j + 1) : roots[joins];
+        row.nodes[j] = Tnode{op, roots[j], next, 0};
+    }
+    return row;
+}
+
+std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Surface& surface,
+                             const PictureLimits& limits) {
+    const std::vector<Tnode>& nodes = f.tree->nodes;
+    const std::uint8_t op = nodes[0].op;
+    if (op == OpLeaf || op == OpNot) throw PictureError("formula picture too large");
+    const std::int32_t emptyIndex = rowLabels.top();
+    const int gap = operatorGap(op);
+    const std::vector<std::int32_t> operands = chainOperands(nodes);
+
+    std::vector<Ttree> rows;
+    std::vector<std::int32_t> items;
+    std::int64_t rowWidth = 0;
+    for (std::int32_t operand : operands) {
+        std::vector<Tnode> alone;
+        appendSubtree(nodes, operand, alone);
+        Painter measured(alone, rowLabels, surface, limits);
+        if (!measured.layOut()) throw PictureError("formula picture too large");
+        const std::uint8_t inner = alone[0].op;
+        const std::int64_t width = measured.width() + (inner != OpLeaf && inner > op ? kBracketWidth : 0);
+        // Every row but the last keeps room for the operator it ends with.
+        if (!items.empty() && rowWidth + gap + width + gap > limits.maxWidth) {
+            items.push_back(-1);
+            rows.push_back(rowTree(nodes, op, items, emptyIndex));
+            items.clear();
+            rowWidth = 0;
+        }
+        rowWidth += (items.empty() ? 0 : gap) + width;
+        items.push_back(operand);
+    }
+    if (items.size() == 1 && rows.empty()) throw PictureError("formula picture too large");
+    if (items.size() == 1) {
+        // A last row of one operand is that operand's own tree.
+        Ttree last;
+        appendSubtree(nodes, items[0], last.nodes);
+        rows.push_back(std::move(last));
+    } else {
+        rows.push_back(rowTree(nodes, op, items, emptyIndex));
+    }
+    return rows;
+}
+
 }  // namespace
+
+std::vector<Ttree> formulaRows(const Tfunction& f, const Talphabet& labels, SurfaceFactory& factory) {
+    if (f.empty()) throw PictureError("empty formula tree");
+    std::unique_ptr<Surface> surface = factory.create();
+    if (!surface) throw PictureError("no drawing surface");
+    Talphabet rowLabels = labels;
+    rowLabels.append(std::string());
+    Painter whole(f.tree->nodes, labels, *surface, factory.limits());
+    whole.layOut();  // only to reject a malformed tree
+    return splitRows(f, rowLabels, *surface, factory.limits());
+}
 
 std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels, SurfaceFactory& factory) {
     if (f.empty()) throw PictureError("empty formula tree");
     std::unique_ptr<Surface> surface = factory.create();
     if (!surface) throw PictureError("no drawing surface");
-    Painter(f, labels, *surface, factory.limits()).run();
+    const PictureLimits limits = factory.limits();
+    Painter whole(f.tree->nodes, labels, *surface, limits);
+    if (whole.layOut()) {
+        surface->setSize(whole.width(), whole.height());
+        whole.paintAt(0, 0);
+        return surface;
+    }
+
+    // Too large for one line: one row tree per row, each laid out on its own,
+    // stacked top to bottom and left-aligned.
+    Talphabet rowLabels = labels;
+    rowLabels.append(std::string());
+    const std::vector<Ttree> rows = splitRows(f, rowLabels, *surface, limits);
+    std::vector<std::unique_ptr<Painter>> painters;
+    std::int64_t width = 0, height = 0;
+    for (const Ttree& row : rows) {
+        painters.push_back(std::make_unique<Painter>(row.nodes, rowLabels, *surface, limits));
+        if (!painters.back()->layOut()) throw PictureError("formula picture too large");
+        width = std::max<std::int64_t>(width, painters.back()->width());
+        height += painters.back()->height() + (height > 0 ? kPictureRowGap : 0);
+    }
+    if (width > limits.maxWidth || height > limits.maxHeight || width * height > limits.maxPixels)
+        throw PictureError("formula picture too large");
+    surface->setSize(static_cast<int>(width), static_cast<int>(height));
+    int y = 0;
+    for (const auto& painter : painters) {
+        painter->paintAt(0, y);
+        y += painter->height() + kPictureRowGap;
+    }
     return surface;
 }
 

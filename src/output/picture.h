@@ -9,13 +9,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "workspace/types.h"
 
 namespace qv {
 
 // The largest picture a surface makes. A formula whose picture would be larger
-// is refused as a whole before anything is drawn.
+// is drawn in rows, or refused as a whole before anything is drawn.
 struct PictureLimits {
     int maxWidth = 32767;
     int maxHeight = 32767;
@@ -132,6 +133,23 @@ int operatorGap(std::uint8_t op);
 // into its parent. Throws PictureError for an empty or malformed tree or a
 // picture beyond factory.limits(). Neither recursion depth nor running time
 // grows worse than linearly with the number of nodes.
+//
+// A formula whose picture would pass the limits is drawn in rows instead: the
+// chain of the root's operator is broken after one of its operators wherever
+// the next operand would not fit, and the rows (formulaRows) are stacked top
+// to bottom, left-aligned, kPictureRowGap white pixels apart. Only a formula
+// whose rows cannot be made within the limits either (no such chain, an
+// operand too wide on its own, or rows too many) is refused.
 std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels, SurfaceFactory& factory);
+
+// White pixels between two rows of a picture drawn in rows.
+inline constexpr int kPictureRowGap = 4;
+
+// The rows of a formula too wide for one picture, each a tree drawn by the
+// same rules as a whole formula. The leaves index `labels` extended by one
+// entry, the empty name at index labels.top() + 1: every row but the last
+// ends with the chain's operator followed by that empty leaf, so the operator
+// mark stands at the end of the row. Throws PictureError as drawFormula does.
+std::vector<Ttree> formulaRows(const Tfunction& f, const Talphabet& labels, SurfaceFactory& factory);
 
 }  // namespace qv

@@ -12,10 +12,12 @@
 namespace qv {
 
 // Bounds that keep every command finite. Each one has an error that says so.
-inline constexpr int kMaxVectorInputs = 10;        // a truth vector holds 2^10 values at most
+inline constexpr int kMaxVectorInputs = 16;        // a truth vector holds 2^16 values at most
 inline constexpr int kMaxVectorValues = 1 << kMaxVectorInputs;
 inline constexpr int kMaxTreeDepth = 4000;          // nesting of one formula tree
-inline constexpr std::size_t kMaxFormulaLength = 1u << 20;  // text of one formula after expansion
+// Text of one formula after expansion: 8 MiB holds a perfect normal form of 16
+// inputs (65,536 terms of about 40 characters with one-letter names).
+inline constexpr std::size_t kMaxFormulaLength = 1u << 23;
 inline constexpr int kMaxExpansionPasses = 100000;  // reference expansion passes per operand
 inline constexpr int kMaxNames = 10000;             // entries of the name table
 inline constexpr std::size_t kMaxStoredText = std::size_t{256} << 20;  // all stored expression texts together

@@ -33,11 +33,12 @@ TEST(GrayCodes, SmallWidthsInReflectedOrder) {
     EXPECT_EQ(grayCodes(2), (std::vector<std::string>{"00", "01", "11", "10"}));
     EXPECT_EQ(grayCodes(3), (std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100"}));
     EXPECT_TRUE(grayCodes(-1).empty());
-    EXPECT_TRUE(grayCodes(11).empty());
+    EXPECT_TRUE(grayCodes(17).empty());
+    EXPECT_EQ(grayCodes(16).size(), 65536u);
 }
 
 TEST(GrayCodes, EveryCodeOnceAndNeighboursDifferInOneDigit) {
-    for (int m = 1; m <= 10; ++m) {
+    for (int m = 1; m <= 16; ++m) {
         const auto codes = grayCodes(m);
         ASSERT_EQ(codes.size(), std::size_t{1} << m);
         EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), codes.size()) << m;
@@ -155,6 +156,51 @@ TEST(KarnaughGrid, TenInputsFiveByFive) {
             ASSERT_EQ(g.cells[i][j], digits[static_cast<std::size_t>(r * 32 + c)]);
         }
     }
+}
+
+// Wide maps with the inputs dealt to rows and columns out of alphabet order:
+// each cell's row number is assembled input by input from the two labels.
+TEST(KarnaughGrid, TwelveAndSixteenInputsWithInterleavedGroups) {
+    for (const int n : {12, 16}) {
+        std::vector<std::string> names, rowNames, colNames;
+        std::vector<int> rowInputs, colInputs;
+        for (int i = 0; i < n; ++i) names.push_back("x" + std::to_string(i));
+        for (int i = n - 1; i >= 0; --i) {  // rows take the odd inputs, backwards
+            if (i % 2 == 1) rowInputs.push_back(i), rowNames.push_back(names[static_cast<std::size_t>(i)]);
+        }
+        for (int i = 0; i < n; i += 2) colInputs.push_back(i), colNames.push_back(names[static_cast<std::size_t>(i)]);
+        std::mt19937 rng(static_cast<unsigned>(n));
+        std::string digits;
+        for (int k = 0; k < (1 << n); ++k) digits += rng() % 2 ? '1' : '0';
+
+        KarnaughGrid g;
+        ASSERT_TRUE(karnaughGrid(mapVector(names, digits), group(rowNames), group(colNames), g)) << n;
+        const std::size_t side = std::size_t{1} << (n / 2);
+        ASSERT_EQ(g.rowLabels.size(), side);
+        ASSERT_EQ(g.columnLabels.size(), side);
+        ASSERT_EQ(g.cells.size(), side);
+        for (std::size_t i = 0; i < side; ++i) {
+            ASSERT_EQ(g.cells[i].size(), side);
+            for (std::size_t j = 0; j < side; ++j) {
+                std::size_t row = 0;
+                for (std::size_t b = 0; b < rowInputs.size(); ++b)
+                    if (g.rowLabels[i][b] == '1') row |= std::size_t{1} << (n - 1 - rowInputs[b]);
+                for (std::size_t b = 0; b < colInputs.size(); ++b)
+                    if (g.columnLabels[j][b] == '1') row |= std::size_t{1} << (n - 1 - colInputs[b]);
+                ASSERT_EQ(g.cells[i][j], digits[row]) << "n=" << n << " cell " << i << "," << j;
+            }
+        }
+    }
+}
+
+TEST(KarnaughGrid, SeventeenInputsHaveNoMap) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 17; ++i) names.push_back("x" + std::to_string(i));
+    const std::string digits(std::size_t{1} << 17, '1');
+    KarnaughGrid g;
+    EXPECT_FALSE(karnaughGrid(mapVector(names, digits), group({names.begin(), names.begin() + 8}),
+                              group({names.begin() + 8, names.end()}), g));
+    EXPECT_TRUE(g.cells.empty());
 }
 
 }  // namespace

@@ -452,7 +452,7 @@ TEST(MinDnf, ConstantEntriesAndIncompleteVectors) {
 namespace qv {
 namespace {
 
-// Past the system's bounds (1,024 values; 64 inputs in one conjunction) the
+// Past the system's bounds (65,536 values; 64 inputs in one conjunction) the
 // minimal form is refused with error 5 instead of running away.
 TEST(MinDnf, OversizedVectorsAreRefused) {
     const auto big = makeVector(inputNames(17), std::string(std::size_t{1} << 17, '1'));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +106,49 @@ TEST(Poly, EqualsRowByRowSolveOnRandomFunctionsOfUpToTenInputs) {
             const auto v = makeVector(n, values);
             ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n << " round=" << round;
         }
+    }
+}
+
+TEST(Poly, EqualsRowByRowSolveAtElevenAndTwelveInputs) {
+    std::mt19937 rng(20261216);
+    for (int n = 11; n <= 12; ++n) {
+        std::vector<std::uint8_t> values(static_cast<std::size_t>(1) << n);
+        for (auto& x : values) x = rng() % 100 < 30 ? 1 : 0;
+        const auto v = makeVector(n, values);
+        ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n;
+    }
+}
+
+// From 13 to 16 inputs the quadratic solve is too slow for a test, so the
+// model goes the other way: a handful of chosen monomials, the vector they
+// give computed row by row (a row is 1 when an odd number of them lie under
+// it), and the polynomial must name exactly those monomials again.
+TEST(Poly, RecoversSparsePolynomialsOfThirteenToSixteenInputs) {
+    std::mt19937 rng(4242);
+    for (int n = 13; n <= 16; ++n) {
+        const std::size_t rows = std::size_t{1} << n;
+        std::vector<std::size_t> monomials;
+        for (int t = 0; t < 12; ++t) monomials.push_back(rng() % rows);
+        monomials.push_back(rows - 1);  // the monomial of all inputs
+        monomials.push_back(0);         // the constant 1
+        std::sort(monomials.begin(), monomials.end());
+        monomials.erase(std::unique(monomials.begin(), monomials.end()), monomials.end());
+
+        std::vector<std::uint8_t> values(rows, 0);
+        for (std::size_t k = 0; k < rows; ++k)
+            for (std::size_t m : monomials)
+                if ((m & ~k) == 0) values[k] ^= 1;
+        std::string expected;
+        for (std::size_t m : monomials) {
+            std::string mono;
+            for (int i = 0; i < n; ++i) {
+                if (!((m >> (n - 1 - i)) & 1u)) continue;
+                if (!mono.empty()) mono += '&';
+                mono += static_cast<char>('a' + i);
+            }
+            expected += (expected.empty() ? "" : "+") + (m == 0 ? std::string("1") : mono);
+        }
+        EXPECT_EQ(polyText(makeVector(n, values)), expected) << "n=" << n;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,57 @@ TEST(PostClasses, NamedFunctions) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(postClasses(postVector(c.n, c.digits)), c.flags) << c.digits;
+    }
+}
+
+Tfuncvector vectorByRow(int n, const std::function<bool(unsigned)>& value) {
+    Tfuncvector v;
+    for (int i = 0; i < n; ++i) v.alphabet.append(std::string(1, static_cast<char>('a' + i)));
+    v.top = (1 << n) - 1;
+    v.values.resize(std::size_t{1} << n);
+    for (unsigned k = 0; k <= static_cast<unsigned>(v.top); ++k) v.values[k] = value(k) ? 1 : 0;
+    return v;
+}
+
+TEST(PostClasses, EqualsDefinitionsAtElevenAndTwelveInputs) {
+    std::mt19937 rng(1216);
+    for (int n = 11; n <= 12; ++n) {
+        const std::function<bool(unsigned)> shapes[] = {
+            [&](unsigned) { return rng() % 2 == 1; },
+            [&](unsigned k) { return std::popcount(k) * 2 >= n; },              // threshold: monotone
+            [&](unsigned k) { return std::popcount(k & 0x2Au) % 2 == 1; },      // parity of three inputs
+            [&](unsigned k) { return std::popcount(k) * 2 > n || k == 1u; },  // row 1 above row 3 breaks M
+        };
+        for (const auto& shape : shapes) {
+            const Tfuncvector v = vectorByRow(n, shape);
+            EXPECT_EQ(show(postClasses(v)), show(pairwisePost(v))) << "n=" << n;
+        }
+    }
+}
+
+// From 13 to 16 inputs the pairwise model is too slow for a test; these
+// functions have memberships known from their definitions. The broken
+// majority of 15 keeps T0, T1 and S (a weight-9 row and its complement are
+// swapped) but a weight-8 row under the cleared weight-9 row now lies above it.
+TEST(PostClasses, KnownFunctionsOfThirteenToSixteenInputs) {
+    const unsigned w9 = 0x01FFu, w6 = 0x7FFFu ^ w9;
+    const struct {
+        const char* name;
+        int n;
+        std::function<bool(unsigned)> value;
+        PostFlags flags;  // T0, T1, L, S, M
+    } cases[] = {
+        {"majority of 15", 15, [](unsigned k) { return std::popcount(k) >= 8; }, {true, true, false, true, true}},
+        {"or of 16", 16, [](unsigned k) { return k != 0; }, {true, true, false, false, true}},
+        {"parity of 16", 16, [](unsigned k) { return std::popcount(k) % 2 == 1; }, {true, false, true, false, false}},
+        {"parity of 13", 13, [](unsigned k) { return std::popcount(k) % 2 == 1; }, {true, true, true, true, false}},
+        {"not-parity of 14", 14, [](unsigned k) { return std::popcount(k) % 2 == 0; },
+         {false, true, true, false, false}},
+        {"broken majority of 15", 15,
+         [=](unsigned k) { return k == w6 || (k != w9 && std::popcount(k) >= 8); }, {true, true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(show(postClasses(vectorByRow(c.n, c.value))), show(c.flags)) << c.name;
     }
 }
 

@@ -200,11 +200,15 @@ TEST_F(DefineTest, ExpressionWhoseValueTurnsIntoAVectorIsRefused) {
 }
 
 TEST_F(DefineTest, FunctionsWithManyInputsAreStoredVectorsAreNot) {
-    ok("big(a,b,c,d,e,f,g,h,i,j,k):=a&b&c&d&e&f&g&h&i&j&k;");
-    EXPECT_EQ(session.function(entry("big")).alphabet.inputCount(), 11);
-    run("w:=vec(a&b&c&d&e&f&g&h&i&j&k,(a,b,c,d,e,f,g,h,i,j,k));");
+    ok("big(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q):=a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q;");
+    EXPECT_EQ(session.function(entry("big")).alphabet.inputCount(), 17);
+    run("w:=vec(a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q,(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q));");
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     EXPECT_EQ(session.lookup("w"), nullptr);
+    // Sixteen inputs make a vector of 65,536 values.
+    session.errorCode = ErrNone;
+    ok("w:=vec(a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p,(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p));");
+    EXPECT_EQ(session.vector(entry("w")).values.size(), 65536u);
 }
 
 }  // namespace

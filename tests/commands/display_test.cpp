@@ -71,7 +71,8 @@ TEST_F(DisplayTest, FunctionShownUnderNamesThatCannotBeTabled) {
     define(defineFunction, "f(x,y):=x&y;");
     define(defineVector, "v:=vec(0110,(a,b));");
     define(defineExpression, "e:=expr(a|b);");
-    define(defineFunction, "big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1):=a&b&c&d&e1&f1&g1&h1&i1&j1&k1;");
+    define(defineFunction,
+           "big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1):=a&b&c&d&e1&f1&g1&h1&i1&j1&k1&l1&m1&n1&o1&p1&q1;");
     struct Case {
         std::string name;
         std::vector<std::string> names;
@@ -82,9 +83,11 @@ TEST_F(DisplayTest, FunctionShownUnderNamesThatCannotBeTabled) {
         {"f", {"e", "y"}, ErrWrongAlphabet, "function f(e,y) = (e&y) picture over (x,y) table none"},
         {"f", {"v", "y"}, ErrUnallowed, "function f(v,y) = (v&y) picture over (x,y) table none"},
         {"f", {"vecx", "y"}, ErrUnallowed, "function f(vecx,y) = (vecx&y) picture over (x,y) table none"},
-        {"big", {"a", "b", "c", "d", "e1", "f1", "g1", "h1", "i1", "j1", "k1"}, ErrUnallowed,
-         "function big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1) = "
-         "(a&(b&(c&(d&(e1&(f1&(g1&(h1&(i1&(j1&k1)))))))))) picture over (a,b,c,d,e1,f1,g1,h1,i1,j1,k1) "
+        {"big", {"a", "b", "c", "d", "e1", "f1", "g1", "h1", "i1", "j1", "k1", "l1", "m1", "n1", "o1",
+          "p1", "q1"}, ErrUnallowed,
+         "function big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1) = "
+         "(a&(b&(c&(d&(e1&(f1&(g1&(h1&(i1&(j1&(k1&(l1&(m1&(n1&(o1&(p1&q1))))))))))))))))"
+         " picture over (a,b,c,d,e1,f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1) "
          "table none"},
     };
     for (const auto& c : cases) {
@@ -278,7 +281,7 @@ TEST_F(KarnaughTest, OperandsAndSplits) {
 
 TEST_F(KarnaughTest, FailuresWriteNothing) {
     define(defineVector, "u:=vec(01,(a,b));");  // fewer values than its inputs span
-    define(defineExpression, "big:=expr(a&b&c&d&e1&f1&g1&h1&i1&j1&k1);");
+    define(defineExpression, "big:=expr(a&b&c&d&e1&f1&g1&h1&i1&j1&k1&l1&m1&n1&o1&p1&q1);");
     struct Case {
         std::string line;
         std::uint8_t code;
@@ -304,7 +307,7 @@ TEST_F(KarnaughTest, FailuresWriteNothing) {
         {"carnau(u,(a),(b));", ErrWrongAlphabet},        // values do not cover the inputs
         // errors of the operand evaluation
         {"carnau(f(a,b,vecc),(a),(b,vecc));", ErrUnallowed},
-        {"carnau(big,(a,b,c,d,e1),(f1,g1,h1,i1,j1,k1));", ErrUnallowed},
+        {"carnau(big,(a,b,c,d,e1),(f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1));", ErrUnallowed},
     };
     for (const auto& c : cases) {
         out.clear();
@@ -328,8 +331,10 @@ TEST(DisplayErrors, AreTheSameWhicheverOutputIsAttached) {
     const std::vector<Step> steps = {
         {"f(a,b,c):=a&b|c;", ErrNone},
         {"f(x,1,x);", ErrNone},
-        {"big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1):=a&b&c&d&e1&f1&g1&h1&i1&j1&k1;", ErrNone},
-        {"big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1);", ErrUnallowed},  // a table of eleven inputs
+        {"big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1):="
+         "a&b&c&d&e1&f1&g1&h1&i1&j1&k1&l1&m1&n1&o1&p1&q1;",
+         ErrNone},
+        {"big(a,b,c,d,e1,f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1);", ErrUnallowed},  // a table of seventeen inputs
         {"v:=vec(0110,(a,b));", ErrNone},
         {"v;", ErrNone},
         {"e:=expr(p|q&r);", ErrNone},

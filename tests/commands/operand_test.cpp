@@ -104,7 +104,7 @@ struct ErrorCase {
 };
 
 TEST_F(OperandTest, ErrorsAndTheirParameterWords) {
-    const std::string longBits(2048, '1');
+    const std::string longBits(std::size_t{1} << 17, '1');
     const std::vector<ErrorCase> cases = {
         // vector literals
         {"vec(011,(x,y))", ErrWrongType, "vec"},
@@ -116,7 +116,8 @@ TEST_F(OperandTest, ErrorsAndTheirParameterWords) {
         {"vec(01,(v))", ErrWrongAlphabet, "keep"},           // header name of the workspace
         {"vec(x&f,(x))", ErrWrongAlphabet, "keep"},          // stored name outside the header
         {"vec(f(x),(x))", ErrWrongAlphabet, "keep"},         // wrong argument count inside
-        {"vec(a&b&c&d&e1&f1&g1&h1&i1&j1&k1,(a,b,c,d,e1,f1,g1,h1,i1,j1,k1))", ErrUnallowed, "keep"},
+        {"vec(a&b&c&d&e1&f1&g1&h1&i1&j1&k1&l1&m1&n1&o1&p1&q1,(a,b,c,d,e1,f1,g1,h1,i1,j1,k1,l1,m1,n1,o1,p1,q1))",
+         ErrUnallowed, "keep"},
         // expressions without keyword calls
         {"x&v", ErrUnallowed, "keep"},
         {"x&vec(01,(x))", ErrUnallowed, "keep"},

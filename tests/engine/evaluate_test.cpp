@@ -77,31 +77,57 @@ Talphabet inputs(int n, const std::string& prefix = "x") {
     return a;
 }
 
-TEST(TruthVector, RefusesMoreThanTenRealInputs) {
+TEST(TruthVector, RefusesMoreThanSixteenRealInputs) {
     Tfuncvector v;
     v.top = 1;
     v.values = {1, 0};
     const Tfuncvector before = v;
 
-    Talphabet eleven = inputs(11);
-    EXPECT_FALSE(truthVector(built("x0&x10", eleven), v));
+    Talphabet seventeen = inputs(17);
+    EXPECT_FALSE(truthVector(built("x0&x16", seventeen), v));
     EXPECT_EQ(v.top, before.top);
     EXPECT_EQ(v.values, before.values);
     EXPECT_EQ(v.alphabet, before.alphabet);
 
-    // Ten inputs fit, and so do constant entries on top of them.
-    Talphabet ten = inputs(10);
-    ten.append("0");
-    ten.append("1");
-    ASSERT_TRUE(truthVector(built("x0&x9", ten), v));
+    // Sixteen inputs fit, and so do constant entries on top of them.
+    Talphabet sixteen = inputs(16);
+    sixteen.append("0");
+    sixteen.append("1");
+    ASSERT_TRUE(truthVector(built("x0&x15", sixteen), v));
     EXPECT_EQ(v.top, kMaxVectorValues - 1);
     EXPECT_EQ(v.values.size(), static_cast<std::size_t>(kMaxVectorValues));
     EXPECT_TRUE(v.value(kMaxVectorValues - 1));
-    EXPECT_TRUE(v.value(512 + 1));
-    EXPECT_FALSE(v.value(512));
+    EXPECT_TRUE(v.value(32768 + 1));
+    EXPECT_FALSE(v.value(32768));
     EXPECT_FALSE(v.value(1));
 
     EXPECT_FALSE(truthVector(Tfunction{}, v)) << "a function without a tree has no vector";
+}
+
+// Random formulas of 11 to 16 inputs, every input used, against the tree
+// evaluated row by row: the rows past the first word take their high bits
+// from the word number, which only vectors this wide reach for every bit.
+TEST(TruthVector, EqualsRowByRowEvaluationFromElevenToSixteenInputs) {
+    std::mt19937 rng(1611);
+    static const char ops[] = "&+|>=";
+    for (int n = 11; n <= 16; ++n) {
+        std::string text = "x0";
+        for (int i = 1; i < n; ++i) text += std::string(1, ops[rng() % 5]) + "x" + std::to_string(i);
+        for (int extra = 0; extra < 60; ++extra) {
+            const std::string leaf = (rng() % 3 == 0 ? "!x" : "x") + std::to_string(rng() % static_cast<unsigned>(n));
+            text = rng() % 2 ? "(" + text + ")" + ops[rng() % 5] + leaf : leaf + ops[rng() % 5] + "(" + text + ")";
+        }
+        const Talphabet alphabet = inputs(n);
+        const Tfunction f = built(text, alphabet);
+        Tfuncvector v;
+        ASSERT_TRUE(truthVector(f, v)) << n;
+        ASSERT_EQ(v.values.size(), std::size_t{1} << n);
+        std::vector<std::uint8_t> assignment(static_cast<std::size_t>(alphabet.top()) + 1, 0);
+        for (std::size_t row = 0; row < v.values.size(); ++row) {
+            for (int i = 0; i < n; ++i) assignment[static_cast<std::size_t>(i) + 2] = (row >> (n - 1 - i)) & 1u;
+            ASSERT_EQ(v.value(static_cast<int>(row)), evaluateTree(f, assignment)) << "n=" << n << " row " << row;
+        }
+    }
 }
 
 TEST(EvaluateTree, ReadsTheAssignmentAtInputIndexesOnly) {

@@ -187,9 +187,10 @@ TEST_F(HtmlDisplays, TruthTableEdgeShapes) {
     EXPECT_TRUE(ten.ends_with("<TD>1</TD>\r\n<TD>False</TD>\r\n</TR>\r\n</TABLE>\r\n"));
     EXPECT_FALSE(session.failed());
 
-    // Eleven inputs do not fit a truth vector: no table and error 5.
+    // Seventeen inputs do not fit a truth vector: no table and error 5.
     page.resetPage();
-    truthTableOf(formula("a", alphabetOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})));
+    truthTableOf(formula("a", alphabetOf({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+                                          "p", "q"})));
     EXPECT_EQ(body(), "");
     EXPECT_EQ(session.errorCode, ErrUnallowed);
 }

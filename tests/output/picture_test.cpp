@@ -221,10 +221,10 @@ TEST(FormulaLayout, RefusesPicturesBeyondTheLimits) {
     // a|b is 18 x 8 = 144 pixels; !a|b is 18 x 10.
     const Case cases[] = {
         {"a|b", {18, 8, 144}, true},
-        {"a|b", {17, 100, 10000}, false},
+        {"a|b", {17, 100, 10000}, true},  // in two rows, a| over b
         {"!a|b", {100, 9, 10000}, false},
         {"a|b", {100, 100, 143}, false},
-        {"(a|b)&c", {30, 100, 10000}, false},  // 31 wide only with its brackets
+        {"(a|b)&c", {25, 100, 10000}, false},  // the operand a|b is 26 wide only with its brackets
     };
     for (const Case& c : cases) {
         TestSurfaceFactory factory({}, c.limits);
@@ -234,10 +234,13 @@ TEST(FormulaLayout, RefusesPicturesBeyondTheLimits) {
         else
             EXPECT_THROW(drawFormula(f, f.alphabet, factory), PictureError) << c.formula;
     }
-    // The default cap: 32767 pixels wide. A chain of 3000 disjunctions is far wider.
+    // The default cap: 32767 pixels wide. A chain of 3000 disjunctions is far
+    // wider and is drawn in rows, none wider than the cap.
     TestSurfaceFactory factory;
     const Tfunction wide = chain(OpOr, 3000, true);
-    EXPECT_THROW(drawFormula(wide, wide.alphabet, factory), PictureError);
+    auto rows = drawFormula(wide, wide.alphabet, factory);
+    EXPECT_LE(rows->width(), 32767);
+    EXPECT_GT(rows->height(), 8);
 }
 
 TEST(FormulaLayout, RefusesMalformedTrees) {
