@@ -76,10 +76,11 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
         return;
     }
 
+    // A bit string holds 0, 1 and "-" for a don't-care row.
     const bool allDigits = std::all_of(component.begin(), component.end(),
                                        [](char c) { return c >= '0' && c <= '9'; });
     const bool allBits = std::all_of(component.begin(), component.end(),
-                                     [](char c) { return c == '0' || c == '1'; });
+                                     [](char c) { return c == '0' || c == '1' || c == '-'; });
     if (allDigits && !allBits) {
         setWrongType(session, Keyword::Vec);
         return;
@@ -94,7 +95,8 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
         Tfuncvector& v = result.vector;
         v.top = static_cast<int>(component.size()) - 1;
         v.values.assign(component.size(), 0);
-        for (std::size_t j = 0; j < component.size(); ++j) v.values[j] = component[j] == '1' ? 1 : 0;
+        for (std::size_t j = 0; j < component.size(); ++j)
+            v.values[j] = component[j] == '-' ? kDontCare : component[j] == '1' ? 1 : 0;
         v.alphabet = alphabet;
         return;
     }
@@ -123,6 +125,34 @@ bool isValueCall(const KeywordRow& row) {
 }
 int requiredKind(const KeywordRow& row) {
     return row.role == KeywordRole::FormulaOfFormula ? KindExpression : KindVector;
+}
+
+// The minimal form a keyword asks for; both forms take this one path.
+std::string minimalFormText(Keyword word, const Tfuncvector& vector, Session& session) {
+    const MinFormParams params = minFormParams(session);
+    return minFormText(word == Keyword::Mincnf ? minCnf(vector, params) : minDnf(vector, params), session);
+}
+
+// The formula text a keyword makes of a vector, or the empty string with the
+// error set. The polynomial is of a whole function, so a vector with a
+// don't-care row is refused as the wrong type for it.
+std::string formulaOfVector(Keyword word, const Tfuncvector& vector, Session& session) {
+    switch (word) {
+        case Keyword::Sdnf: return sdnfText(vector);
+        case Keyword::Scnf: return scnfText(vector);
+        case Keyword::Mindnf:
+        case Keyword::Mincnf: return minimalFormText(word, vector, session);
+        case Keyword::Poly:
+            if (vector.hasDontCare()) {
+                setWrongType(session, word);
+                return std::string();
+            }
+            return polyText(vector);
+        default:
+            // No other keyword makes a formula of a vector.
+            session.setError(ErrUnallowed);
+            return std::string();
+    }
 }
 
 // A formula, possibly with keyword calls. Returns true when `text` has been
@@ -180,12 +210,7 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
         return false;
     }
 
-    std::string replacement;
-    const Keyword word = keyword->id;
-    if (word == Keyword::Sdnf) replacement = sdnfText(inner.vector);
-    else if (word == Keyword::Scnf) replacement = scnfText(inner.vector);
-    else if (word == Keyword::Mindnf) replacement = minFormText(minDnf(inner.vector, minFormParams(session)), session);
-    else replacement = polyText(inner.vector);
+    const std::string replacement = formulaOfVector(keyword->id, inner.vector, session);
     if (session.failed()) return false;
 
     const std::size_t callEnd = std::min(text.size(), argStart + arg.size() + 1);

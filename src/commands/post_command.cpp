@@ -1,5 +1,5 @@
-// post(operand): the Post classes of a vector operand. The analysis gives the
-// flags; the output words the verdict.
+// post(operand): the Post classes of a fully defined vector operand. The
+// analysis gives the flags; the output words the verdict.
 #include "analyses/post.h"
 #include "commands/display.h"
 #include "commands/operand.h"
@@ -13,6 +13,11 @@ void showPostClasses(Session& session, const std::string& line) {
     evaluateOperand(session, operand, value);
     if (value.kind != KindVector) session.setWrongType("post");
     if (session.failed()) return;
+    // The classes are of a whole function: a don't-care row leaves them open.
+    if (value.vector.hasDontCare()) {
+        session.setWrongType("post");
+        return;
+    }
     if (session.out) session.out->postVerdict(operand, postClasses(value.vector));
 }
 

@@ -19,7 +19,7 @@
 namespace qv {
 
 // Rows of kKeywords, in the order of the table.
-enum class Keyword : std::uint8_t { Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post };
+enum class Keyword : std::uint8_t { Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Mincnf };
 
 // What a keyword call stands for.
 enum class KeywordRole : std::uint8_t {
@@ -35,7 +35,8 @@ struct KeywordRow {
     std::string_view call;  // the word with its "(", as the statement spells it
     KeywordRole role;
     // The alphabet scan skips the bare word. Only some keywords are skipped:
-    // "poly", "func", "carnau" and "post" become inputs of a scanned formula.
+    // "poly", "func", "carnau", "post" and "mincnf" become inputs of a scanned
+    // formula.
     bool skippedByScan;
     // A definition whose right side begins with the call is classified by it.
     // "post(" is not looked at, so k:=post(v); is read as a function definition.
@@ -44,7 +45,7 @@ struct KeywordRow {
 
 // The rows, in the order the keyword cut takes them (see cutKeywordCalls):
 // cutting one keyword can join letters into another, so the order matters.
-inline constexpr std::array<KeywordRow, 9> kKeywords{{
+inline constexpr std::array<KeywordRow, 10> kKeywords{{
     {Keyword::Sdnf, "sdnf(", KeywordRole::FormulaOfVector, true, true},
     {Keyword::Scnf, "scnf(", KeywordRole::FormulaOfVector, true, true},
     {Keyword::Expr, "expr(", KeywordRole::FormulaOfFormula, true, true},
@@ -54,6 +55,9 @@ inline constexpr std::array<KeywordRow, 9> kKeywords{{
     {Keyword::Poly, "poly(", KeywordRole::FormulaOfVector, false, true},
     {Keyword::Carnau, "carnau(", KeywordRole::Display, false, true},
     {Keyword::Post, "post(", KeywordRole::Display, false, false},
+    // Not skipped by the scan: "mincnf" without "(" stays the ordinary name it
+    // was before the keyword existed.
+    {Keyword::Mincnf, "mincnf(", KeywordRole::FormulaOfVector, false, true},
 }};
 
 static_assert([] {
