@@ -5,7 +5,7 @@
 namespace qv {
 
 using rows_detail::readRows;
-using rows_detail::rowValue;
+using rows_detail::rowState;
 
 // Code j is j ^ (j >> 1); its k-th digit (k = 0..m-1) is bit m-1-k. Outside
 // 0..kMaxVectorInputs bits there is no map to label, so no codes.
@@ -84,7 +84,7 @@ bool karnaughGrid(const Tfuncvector& vector, const Talphabet& rows, const Talpha
         const std::uint32_t rowBits = labelBits(label, rowMasks);
         std::string line;
         line.reserve(columnBits.size());
-        for (std::uint32_t c : columnBits) line += rowValue(vector, r, rowBits | c) ? '1' : '0';
+        for (std::uint32_t c : columnBits) line += valueDigit(rowState(vector, r, rowBits | c));
         grid.cells.push_back(std::move(line));
     }
     out = std::move(grid);

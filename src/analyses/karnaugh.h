@@ -12,7 +12,8 @@ namespace qv {
 std::vector<std::string> grayCodes(int m);
 
 // True when the two groups together name every input of the vector exactly
-// once (and no other name); the grid is filled only then.
+// once (and no other name); the grid is filled only then, each cell with the
+// digit of its row's state ('0', '1', '-' for a don't-care row).
 bool karnaughGrid(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
                   KarnaughGrid& out);
 

@@ -5,10 +5,13 @@
 namespace qv {
 
 using rows_detail::readRows;
+using rows_detail::rowState;
 using rows_detail::rowValue;
 
 // Terms follow the ascending order of their rows and literals the alphabet
 // order. A vector without inputs has one row: its forms are the constants.
+// The perfect DNF lists the true rows only and the perfect CNF the false rows
+// only, so a don't-care row is in neither.
 
 std::string sdnfText(const Tfuncvector& vector) {
     const auto r = readRows(vector);
@@ -28,10 +31,10 @@ std::string sdnfText(const Tfuncvector& vector) {
 
 std::string scnfText(const Tfuncvector& vector) {
     const auto r = readRows(vector);
-    if (r.inputs.empty()) return r.rows > 0 && !rowValue(vector, r, 0) ? "0" : "1";
+    if (r.inputs.empty()) return r.rows > 0 && rowState(vector, r, 0) == 0 ? "0" : "1";
     std::string text;
     for (int k = 0; k < r.rows; ++k) {
-        if (rowValue(vector, r, k)) continue;
+        if (rowState(vector, r, k) != 0) continue;
         if (!text.empty()) text += '&';
         text += '(';
         for (int j = 0; j < r.inputCount(); ++j) {

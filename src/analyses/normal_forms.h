@@ -1,4 +1,6 @@
-// Perfect disjunctive and conjunctive normal forms of a truth vector.
+// Perfect disjunctive and conjunctive normal forms of a truth vector: one
+// full conjunction per true row, one full disjunction per false row. A
+// don't-care row gives neither.
 #pragma once
 
 #include <string>

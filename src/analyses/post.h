@@ -6,7 +6,8 @@
 namespace qv {
 
 // The classes the function of `vector` belongs to; the verdict's words are the
-// outputs' (output/post_text.h).
+// outputs' (output/post_text.h). The vector must be fully defined: the command
+// refuses one with a don't-care row (here such a row would read as 0).
 PostFlags postClasses(const Tfuncvector& vector);
 
 }  // namespace qv

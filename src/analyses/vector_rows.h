@@ -4,6 +4,9 @@
 // (Talphabet::takesRowBit). With n such inputs, input j (0-based, alphabet order) is bit n-1-j of the
 // row number: the first input is the most significant bit.
 //
+// A row holds 0, 1 or kDontCare (unspecified); each reader below says which
+// of the three it reads.
+//
 // A vector whose `top`, `values` and alphabet disagree is read only as far as
 // all three allow: the rows read are 0..rows-1 with
 // rows = min(top + 1, values.size(), 2^n), so nothing past the stored values
@@ -49,9 +52,18 @@ inline VectorRows readRows(const Tfuncvector& v) {
     return r;
 }
 
-// The value of a row, false for a row that cannot be read.
+// The stored state of a row: 0, 1 or kDontCare; 0 for a row that cannot be read.
+inline std::uint8_t rowState(const Tfuncvector& v, const VectorRows& r, long long row) {
+    return row >= 0 && row < r.rows ? v.values[static_cast<std::size_t>(row)] : std::uint8_t{0};
+}
+
+// Whether a row is true (a value other than 0 and kDontCare): false for a false row, a don't-care row and
+// a row that cannot be read. Analyses of the whole function (polynomial, Post
+// classes) are given only vectors without don't-care rows, where this is the
+// function's value; the others ask rowState.
 inline bool rowValue(const Tfuncvector& v, const VectorRows& r, long long row) {
-    return row >= 0 && row < r.rows && v.values[static_cast<std::size_t>(row)] != 0;
+    const std::uint8_t state = rowState(v, r, row);
+    return state != 0 && state != kDontCare;
 }
 
 // The Zhegalkin coefficients of the readable rows: the coefficient of a row's

@@ -60,9 +60,29 @@ void removeWholeName(std::string& t, const std::string& name) {
     }
 }
 
-}  // namespace
+bool isBitOrDontCare(char c) { return c == '0' || c == '1' || c == '-'; }
 
-bool checkSyntax(std::string_view line) {
+// The line with the "-" of don't-care rows read as digits. Such a "-" stands
+// in the bit string of a vector literal: a run of 0, 1 and "-" right after a
+// "vec(" call that is not the end of a longer name, ending at "," or ")".
+// Every other "-" is left in place, outside every character set of the line,
+// and fails the check. Each character is looked at a bounded number of times.
+std::string dontCaresAsDigits(std::string_view line) {
+    std::string out(line);
+    const std::string_view call = keywordCall(Keyword::Vec);
+    for (std::size_t at = out.find(call); at != std::string::npos; at = out.find(call, at + 1)) {
+        if (at > 0 && (isLatin(out[at - 1]) || isDigit(out[at - 1]))) continue;
+        const std::size_t begin = at + call.size();
+        std::size_t end = begin;
+        while (end < out.size() && isBitOrDontCare(out[end])) ++end;
+        if (end == out.size() || (out[end] != ',' && out[end] != ')')) continue;
+        for (std::size_t i = begin; i < end; ++i)
+            if (out[i] == '-') out[i] = '0';
+    }
+    return out;
+}
+
+bool checkPlainSyntax(std::string_view line) {
     std::size_t assign = line.find(":=");
     if (assign != std::string_view::npos) {
         std::string_view left = line.substr(0, assign);
@@ -83,6 +103,13 @@ bool checkSyntax(std::string_view line) {
         if (!inLeftSet(line[i])) return false;
     if (line.back() != ';') return false;
     return line.size() >= 2 && inEndSet(line[line.size() - 2]);
+}
+
+}  // namespace
+
+bool checkSyntax(std::string_view line) {
+    if (line.find('-') == std::string_view::npos) return checkPlainSyntax(line);
+    return checkPlainSyntax(dontCaresAsDigits(line));
 }
 
 bool namesInAlphabet(std::string_view text, const Talphabet& alphabet) {

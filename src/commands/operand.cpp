@@ -74,10 +74,11 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
         return;
     }
 
+    // A bit string holds 0, 1 and "-" for a don't-care row.
     const bool allDigits = std::all_of(component.begin(), component.end(),
                                        [](char c) { return c >= '0' && c <= '9'; });
     const bool allBits = std::all_of(component.begin(), component.end(),
-                                     [](char c) { return c == '0' || c == '1'; });
+                                     [](char c) { return c == '0' || c == '1' || c == '-'; });
     if (allDigits && !allBits) {
         setWrongType(session, Keyword::Vec);
         return;
@@ -92,7 +93,8 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
         Tfuncvector& v = result.vector;
         v.top = static_cast<int>(component.size()) - 1;
         v.values.assign(component.size(), 0);
-        for (std::size_t j = 0; j < component.size(); ++j) v.values[j] = component[j] == '1' ? 1 : 0;
+        for (std::size_t j = 0; j < component.size(); ++j)
+            v.values[j] = component[j] == '-' ? kDontCare : component[j] == '1' ? 1 : 0;
         v.alphabet = alphabet;
         return;
     }
@@ -121,6 +123,30 @@ bool isValueCall(const KeywordRow& row) {
 }
 int requiredKind(const KeywordRow& row) {
     return row.role == KeywordRole::FormulaOfFormula ? KindExpression : KindVector;
+}
+
+// The formula text a keyword makes of a vector, or the empty string with the
+// error set. Both minimal forms take one path, which also records their steps. The polynomial is of a whole function, so a vector with a
+// don't-care row is refused as the wrong type for it.
+std::string formulaOfVector(Keyword word, const Tfuncvector& vector, Session& session) {
+    switch (word) {
+        case Keyword::Sdnf: return sdnfText(vector);
+        case Keyword::Scnf: return scnfText(vector);
+        case Keyword::Mindnf:
+            return minFormValue(session, vector, keywordParam(word), MinFormKind::Disjunctive);
+        case Keyword::Mincnf:
+            return minFormValue(session, vector, keywordParam(word), MinFormKind::Conjunctive);
+        case Keyword::Poly:
+            if (vector.hasDontCare()) {
+                setWrongType(session, word);
+                return std::string();
+            }
+            return polyValue(session, vector, keywordParam(word));
+        default:
+            // No other keyword makes a formula of a vector.
+            session.setError(ErrUnallowed);
+            return std::string();
+    }
 }
 
 // A formula, possibly with keyword calls. Returns true when `text` has been
@@ -178,13 +204,7 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
         return false;
     }
 
-    std::string replacement;
-    const Keyword word = keyword->id;
-    if (word == Keyword::Sdnf) replacement = sdnfText(inner.vector);
-    else if (word == Keyword::Scnf) replacement = scnfText(inner.vector);
-    else if (word == Keyword::Mindnf)
-        replacement = minFormValue(session, inner.vector, keywordParam(word), MinFormKind::Disjunctive);
-    else replacement = polyValue(session, inner.vector, keywordParam(word));
+    const std::string replacement = formulaOfVector(keyword->id, inner.vector, session);
     if (session.failed()) return false;
 
     const std::size_t callEnd = std::min(text.size(), argStart + arg.size() + 1);

@@ -19,7 +19,7 @@
 namespace qv {
 
 // Rows of kKeywords, in the order of the table.
-enum class Keyword : std::uint8_t { Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Kmap };
+enum class Keyword : std::uint8_t { Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Kmap, Mincnf };
 
 // What a keyword call stands for.
 enum class KeywordRole : std::uint8_t {
@@ -35,7 +35,8 @@ struct KeywordRow {
     std::string_view call;  // the word with its "(", as the statement spells it
     KeywordRole role;
     // The alphabet scan skips the bare word. Only some keywords are skipped:
-    // "poly", "func", "carnau", "post" and "kmap" become inputs of a scanned formula.
+    // "poly", "func", "carnau", "post", "kmap" and "mincnf" become inputs of a
+    // scanned formula.
     bool skippedByScan;
     // A definition whose right side begins with the call is classified by it.
     // "post(" is not looked at, so k:=post(v); is read as a function definition.
@@ -55,6 +56,9 @@ inline constexpr std::array<KeywordRow, 10> kKeywords{{
     {Keyword::Carnau, "carnau(", KeywordRole::Display, false, true},
     {Keyword::Post, "post(", KeywordRole::Display, false, false},
     {Keyword::Kmap, "kmap(", KeywordRole::Display, false, true},
+    // Not skipped by the scan: "mincnf" without "(" stays the ordinary name it
+    // was before the keyword existed.
+    {Keyword::Mincnf, "mincnf(", KeywordRole::FormulaOfVector, false, true},
 }};
 
 static_assert([] {

@@ -61,7 +61,7 @@ void HtmlPage::vectorDisplay(const std::string& name, const Tfuncvector& vector)
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(vector.top, 0)) + 1, vector.values.size());
     out.reserve(out.size() + count + count / 4 + 8);
     for (std::size_t i = 0; i < count; ++i) {
-        out += vector.values[i] ? '1' : '0';
+        out += valueDigit(vector.values[i]);
         if (i % 4 == 3 && i + 1 < count) out += ' ';
     }
     out += ")</P>";

@@ -32,7 +32,7 @@ std::string vectorDigits(const Tfuncvector& vector) {
     std::string s;
     std::size_t n = vector.values.size();
     for (std::size_t i = 0; i < n; ++i) {
-        s += vector.values[i] ? '1' : '0';
+        s += valueDigit(vector.values[i]);
         if (i % 4 == 3 && i + 1 < n) s += ' ';
     }
     return s;

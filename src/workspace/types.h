@@ -75,9 +75,12 @@ struct Tfunction {
 };
 
 // The value of a row whose value is unspecified (a don't-care row); the other
-// rows hold 0 or 1. `Tfuncvector::value` reads such a row as 1, so code that
-// must tell the three states apart reads `values` itself.
+// rows hold 0 or 1. Only a bit string given with "-" makes such a row: a
+// vector computed from a formula is always fully defined.
 inline constexpr std::uint8_t kDontCare = 2;
+
+// The digit a display writes for a stored value: '0', '1' or '-'.
+constexpr char valueDigit(std::uint8_t value) { return value == kDontCare ? '-' : value != 0 ? '1' : '0'; }
 
 // A function given by its truth vector: values[0..top], top = 2^n - 1.
 // Row k gives input i (alphabet index 2..) the bit (alphabet.top() - i) of k.
@@ -86,7 +89,19 @@ struct Tfuncvector {
     std::vector<std::uint8_t> values{0};
     Talphabet alphabet;
 
-    bool value(int row) const { return values[static_cast<std::size_t>(row)] != 0; }
+    // Whether the row is true, as valueDigit reads it. A don't-care row is
+    // not, so code that must tell the three states apart reads `values` itself.
+    bool value(int row) const {
+        const std::uint8_t v = values[static_cast<std::size_t>(row)];
+        return v != 0 && v != kDontCare;
+    }
+    // Whether some stored row is a don't-care: the function is then only
+    // partially defined, and whatever needs the whole function refuses it.
+    bool hasDontCare() const {
+        for (std::uint8_t v : values)
+            if (v == kDontCare) return true;
+        return false;
+    }
 };
 
 enum Kind : int { KindNone = 0, KindFunction = 1, KindVector = 2, KindExpression = 3 };
@@ -111,7 +126,7 @@ struct Ttempvar {
 struct KarnaughGrid {
     std::vector<std::string> rowLabels;     // Gray codes of the row group
     std::vector<std::string> columnLabels;  // Gray codes of the column group
-    std::vector<std::string> cells;         // one string of '0'/'1' per row, one digit per column
+    std::vector<std::string> cells;         // one string of '0'/'1'/'-' per row, one digit per column
 };
 
 // Membership of a function in Post's five closed classes.

@@ -22,7 +22,7 @@ Tfuncvector mapVector(const std::vector<std::string>& inputs, const std::string&
     Tfuncvector v;
     v.alphabet = group(inputs);
     v.values.clear();
-    for (char d : digits) v.values.push_back(d == '1' ? 1 : 0);
+    for (char d : digits) v.values.push_back(d == '-' ? kDontCare : d == '1' ? 1 : 0);
     v.top = static_cast<int>(v.values.size()) - 1;
     return v;
 }
@@ -59,6 +59,14 @@ TEST(KarnaughGrid, MajorityOfThree) {
     EXPECT_EQ(g.rowLabels, (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(g.columnLabels, (std::vector<std::string>{"00", "01", "11", "10"}));
     EXPECT_EQ(g.cells, (std::vector<std::string>{"0010", "0111"}));
+}
+
+TEST(KarnaughGrid, DontCareRowsShowAsDashes) {
+    // The seven-segment "a" of a BCD digit: rows 10..15 are no digit.
+    KarnaughGrid g;
+    ASSERT_TRUE(karnaughGrid(mapVector({"a", "b", "c", "d"}, "1011011111------"), group({"a", "b"}),
+                             group({"c", "d"}), g));
+    EXPECT_EQ(g.cells, (std::vector<std::string>{"1011", "0111", "----", "11--"}));
 }
 
 TEST(KarnaughGrid, CellsAreReadByNameForEverySplitAndOrder) {

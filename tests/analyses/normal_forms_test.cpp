@@ -39,6 +39,22 @@ TEST(NormalForms, TermsByRowLiteralsByAlphabet) {
     }
 }
 
+TEST(NormalForms, DontCareRowsAreInNeitherForm) {
+    const std::vector<FormCase> cases = {
+        {{"a", "b"}, "01-1", "!a&b|a&b", "(a|b)"},
+        {{"a", "b"}, "-10-", "!a&b", "(!a|b)"},
+        {{"a", "b"}, "----", "0", "1"},  // no true row and no false row
+        {{"a", "b"}, "0-00", "0", "(a|b)&(!a|b)&(!a|!b)"},
+        {{"a", "b"}, "11-1", "!a&!b|!a&b|a&b", "1"},
+        {{}, "-", "0", "1"},
+    };
+    for (const auto& c : cases) {
+        const auto v = makeVector(c.inputs, c.digits);
+        EXPECT_EQ(sdnfText(v), c.sdnf) << c.digits;
+        EXPECT_EQ(scnfText(v), c.scnf) << c.digits;
+    }
+}
+
 TEST(NormalForms, VectorWithoutInputsGivesItsConstant) {
     EXPECT_EQ(sdnfText(makeVector({}, "1")), "1");
     EXPECT_EQ(scnfText(makeVector({}, "1")), "1");

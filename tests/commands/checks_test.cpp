@@ -52,6 +52,31 @@ TEST(CheckSyntax, DefinitionsAndDisplays) {
     for (const auto& c : cases) EXPECT_EQ(checkSyntax(c.line), c.wellFormed) << c.line;
 }
 
+// "-" stands only for a don't-care row: in a bit string right after "vec(".
+TEST(CheckSyntax, DashesOnlyInTheBitStringOfAVectorLiteral) {
+    const SyntaxCase cases[] = {
+        {"v:=vec(01-1,(a,b));", true},
+        {"v:=vec(----,(a,b));", true},
+        {"v:=vec(-);", true},
+        {"m:=mindnf(vec(0-,(a)))|sdnf(vec(-1,(b)));", true},
+        {"post(vec(1-,(a)));", true},
+        {"v:=vec(0-1,(a,b));", true},  // the length is judged later, as for 011
+        {"f(a,b):=a-b;", false},
+        {"v:=vec(a-b,(a,b));", false},
+        {"v:=vec(01-2,(a,b));", false},
+        {"v:=vec(01-1(a,b));", false},
+        {"v:=vec(01,(a,-b));", false},
+        {"v:=xvec(01-1,(a,b));", false},
+        {"v:=vec(01-1,(a,b))-;", false},
+        {"-v;", false},
+        {"v:=vec(01*1,(a,b));", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkSyntax(c.line), c.wellFormed) << c.line;
+    // A long run of dashes is read once.
+    EXPECT_TRUE(checkSyntax("v:=vec(" + std::string(1 << 20, '-') + ",(a));"));
+    EXPECT_FALSE(checkSyntax("v:=" + std::string(100000, '-') + "vec(;"));
+}
+
 TEST(CheckSyntax, HugeAndHostileLinesEndInAnAnswer) {
     std::string deep = "g:=" + std::string(100000, '(') + "a" + std::string(100000, ')') + ";";
     EXPECT_TRUE(checkSyntax(deep));

@@ -38,11 +38,11 @@ inline std::string inputList(const Talphabet& a) {
     return s + ")";
 }
 
-// The digits of values[0..top], "0" or "1" each.
+// The digits of values[0..top], '0', '1' or '-' each.
 inline std::string digits(const Tfuncvector& v) {
     std::string s;
     for (int i = 0; i <= v.top && static_cast<std::size_t>(i) < v.values.size(); ++i)
-        s += v.values[static_cast<std::size_t>(i)] ? '1' : '0';
+        s += valueDigit(v.values[static_cast<std::size_t>(i)]);
     return s;
 }
 

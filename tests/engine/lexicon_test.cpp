@@ -19,6 +19,7 @@ TEST(Lexicon, NoKeywordCallBeginsAnother) {
             EXPECT_FALSE(b.call.starts_with(a.call)) << a.call << " begins " << b.call;
         }
     EXPECT_EQ(callAtStart("mindnf(v)&x"), &keywordRow(Keyword::Mindnf));
+    EXPECT_EQ(callAtStart("mincnf(v)&x"), &keywordRow(Keyword::Mincnf));
     EXPECT_EQ(callAtStart("vecx(1)"), nullptr);
     EXPECT_EQ(callAtStart("vec"), nullptr);
 }
@@ -53,7 +54,7 @@ TEST(Lexicon, TheScanSkipsOnlyTheMarkedWords) {
         const char* word;
         bool skipped;
     } cases[] = {{"vec", true},  {"sdnf", true},   {"scnf", true},  {"mindnf", true}, {"expr", true},
-                 {"poly", false}, {"func", false}, {"carnau", false}, {"post", false}, {"vec(", false},
+                 {"poly", false}, {"func", false}, {"carnau", false}, {"post", false}, {"mincnf", false}, {"vec(", false},
                  {"ve", false},  {"", false}};
     for (const auto& c : cases) EXPECT_EQ(skippedByScan(c.word), c.skipped) << c.word;
 }

@@ -120,7 +120,8 @@ TEST_F(HtmlDisplays, VectorDigitsStandInGroupsOfFour) {
         {{0, 1, 1, 0}, "0110"},
         {{1}, "1"},
         {{0, 1, 1, 0, 1}, "0110 1"},
-        {{0, 2, 0, 255, 0, 0, 0, 0, 1, 1, 1, 1, 0}, "0101 0000 1111 0"},  // non-zero is 1
+        {{0, 3, 0, 255, 0, 0, 0, 0, 1, 1, 1, 1, 0}, "0101 0000 1111 0"},  // non-zero is 1
+        {{0, 1, kDontCare, 1, kDontCare}, "01-1 -"},                       // a don't-care row is "-"
     };
     std::string expected;
     for (const Case& c : cases) {

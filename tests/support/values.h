@@ -11,12 +11,13 @@
 
 namespace qv::testing {
 
-// A vector over the named inputs with the given digits as its values.
+// A vector over the named inputs with the given digits as its values; a "-"
+// is a don't-care row.
 inline Tfuncvector makeVector(const std::vector<std::string>& inputs, const std::string& digits) {
     Tfuncvector v;
     for (const auto& name : inputs) v.alphabet.append(name);
     v.values.clear();
-    for (char d : digits) v.values.push_back(d == '1' ? 1 : 0);
+    for (char d : digits) v.values.push_back(d == '-' ? kDontCare : d == '1' ? 1 : 0);
     v.top = static_cast<int>(v.values.size()) - 1;
     return v;
 }
