@@ -45,7 +45,8 @@ struct KeywordRow {
 
 // The rows, in the order the keyword cut takes them (see cutKeywordCalls):
 // cutting one keyword can join letters into another, so the order matters.
-inline constexpr std::array<KeywordRow, 10> kKeywords{{
+// The count follows from the rows: adding a keyword is adding its row.
+inline constexpr auto kKeywords = std::to_array<KeywordRow>({
     {Keyword::Sdnf, "sdnf(", KeywordRole::FormulaOfVector, true, true},
     {Keyword::Scnf, "scnf(", KeywordRole::FormulaOfVector, true, true},
     {Keyword::Expr, "expr(", KeywordRole::FormulaOfFormula, true, true},
@@ -59,7 +60,7 @@ inline constexpr std::array<KeywordRow, 10> kKeywords{{
     // Not skipped by the scan: "mincnf" without "(" stays the ordinary name it
     // was before the keyword existed.
     {Keyword::Mincnf, "mincnf(", KeywordRole::FormulaOfVector, false, true},
-}};
+});
 
 static_assert([] {
     for (std::size_t i = 0; i < kKeywords.size(); ++i)
