@@ -8,8 +8,9 @@
 // ends in error 6 instead of a time-out). The remaining bytes are the lines.
 //
 // Besides the sanitizers, the target aborts when the executor breaks one of its
-// promises: errorCode is 0 after every command, the page and the log only grow
-// between resets, and the page starts with its header. An IoError is not caught:
+// promises: a command reports at most one error and only a known error number
+// (1..6; a recording output beside the page counts them), the page and the log
+// only grow between resets, and the page starts with its header. An IoError is not caught:
 // nothing in a healthy scratch folder may fail to be written.
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "commands/executor.h"
+#include "commands/recording_output.h"
 #include "commands/session_start.h"
 #include "output/html_page.h"
 #include "output/file_io.h"
@@ -67,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     qv::TestSurfaceFactory pictures;
     qv::HtmlPage page(session, pictures);
-    qv::startSession(session, folder, page);
+    qv::testing::RecordingOutput recording;
+    qv::TeeOutput both(page, recording);
+    qv::startSession(session, folder, both);
 
     const std::string pagePath = page.pagePath();
     const std::string logPath = page.logPath();
@@ -81,9 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const void* nl = std::memchr(text + start, '\n', rest - start);
         std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text) : rest;
         std::string line(text + start, end - start);
+        recording.clear();
         qv::executeCommand(session, line);
-        if (session.errorCode != qv::ErrNone)
-            fail("errorCode not cleared after ", line);
+        int errors = 0;
+        for (const std::string& call : recording.lines) {
+            if (call.rfind("error ", 0) != 0) continue;
+            ++errors;
+            const int code = std::atoi(call.c_str() + 6);
+            if (code < qv::ErrSyntax || code > qv::ErrLongTask) fail("unknown error number after ", line);
+        }
+        if (errors > 1) fail("more than one error after ", line);
         long long p = fileSize(pagePath), l = fileSize(logPath);
         if (p < pageBytes || l < logBytes) fail("page or log shrank after ", line);
         pageBytes = p;

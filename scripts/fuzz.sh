@@ -1,40 +1,58 @@
 #!/usr/bin/env bash
-# Builds the command-language fuzz target with clang in build-fuzz/ and runs it.
-#   bash scripts/fuzz.sh [SECONDS [JOBS]]      (default: 60 seconds, 1 job)
-# JOBS fuzzing processes run side by side (libFuzzer's fork mode). The seeds
-# in fuzz/corpus/ are copied into build-fuzz/corpus/, where the
-# fuzzer keeps what it learns between runs; crashes, leaks and time-outs land in
-# build-fuzz/artifacts/. Replay one input with
-#   build-fuzz/fuzz/fuzz_commands build-fuzz/artifacts/crash-...
+# Builds the fuzz targets with clang in build-fuzz/ and runs them one after
+# another, each for SECONDS.
+#   bash scripts/fuzz.sh [SECONDS [JOBS [TARGET ...]]]   (default: 60 seconds, 1 job, every target)
+# Targets: fuzz_commands (the command language must not crash, hang or break
+# the page), and the differential ones, each failing on any difference between
+# two independent ways to one answer: fuzz_minforms (minimal DNF/CNF against the
+# exhaustive search), fuzz_formulas (truth vectors against row-by-row
+# evaluation, text -> tree -> text), fuzz_classes (Zhegalkin coefficients and
+# Post's classes against their definitions), fuzz_workfile (a work file through
+# the runner against the same lines one by one).
+# Each target runs in fork mode with JOBS processes on build-fuzz/corpus/<target>/,
+# seeded from fuzz/corpus/<target>/; a crash, leak or time-out is saved in
+# build-fuzz/artifacts/<target>/ and the run goes on. Afterwards the inputs that
+# found new paths are merged (-merge=1, which keeps only those) back into
+# fuzz/corpus/<target>/. The exit status is 1 when any target saved a finding.
+# Replay one input with  build-fuzz/fuzz/<target> build-fuzz/artifacts/<target>/crash-...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 jobs=${2:-1}
+shift $(( $# < 2 ? $# : 2 ))
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_commands fuzz_minforms fuzz_formulas fuzz_classes fuzz_workfile)
 build="$root/build-fuzz"
 
 bash "$root/scripts/setup.sh"
-if ! command -v clang++ >/dev/null || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
-  echo "Installing: clang libclang-rt-14-dev"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
-fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVEL_FUZZ=ON -DQUORVEL_WITH_QT=OFF -DQUORVEL_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_commands -j2
+cmake --build "$build" --target "${targets[@]}" -j2
 
-mkdir -p "$build/corpus" "$build/artifacts"
-cp -n "$root"/fuzz/corpus/* "$build/corpus/" 2>/dev/null || true
-
-# Fork mode: JOBS child processes fuzz one after another on the shared corpus;
-# a crash, leak or time-out is saved and the run goes on, so one finding does
-# not end it.
-args=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
-      -max_len=4096 -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds"
-      -dict="$root/fuzz/quorvel.dict" -artifact_prefix="$build/artifacts/" -print_final_stats=1 -print_funcs=0)
-cd "$build"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$build/fuzz/fuzz_commands" "${args[@]}" "$build/corpus"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+found=0
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  saved="$root/fuzz/corpus/$target"
+  artifacts="$build/artifacts/$target"
+  mkdir -p "$corpus" "$saved" "$artifacts"
+  cp -n "$saved"/* "$corpus/" 2>/dev/null || true
+  dict=()
+  case "$target" in fuzz_commands|fuzz_workfile|fuzz_formulas) dict=(-dict="$root/fuzz/quorvel.dict") ;; esac
+  # Fork mode: JOBS child processes fuzz one after another on the shared corpus;
+  # a finding is saved and the run goes on, so one finding does not end it.
+  args=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+        -max_len=4096 -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds"
+        "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 -print_funcs=0)
+  echo "== $target: $seconds s"
+  (cd "$build" && "$build/fuzz/$target" "${args[@]}" "$corpus")
+  # Keep in the source tree only the inputs that add coverage to what is kept there.
+  "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$saved" "$corpus" >/dev/null 2>&1 || true
+  if compgen -G "$artifacts/*" >/dev/null; then
+    echo "== $target: findings in $artifacts"
+    found=1
+  fi
+done
+exit "$found"

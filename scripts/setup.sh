@@ -2,9 +2,10 @@
 # Installs the Debian packages that Quorvel needs to build, test and run, when
 # they are missing. Uses sudo when not root.
 set -euo pipefail
-# dpkg-dev, desktop-file-utils and appstream build and check the Debian package.
+# dpkg-dev, desktop-file-utils and appstream build and check the Debian package;
+# clang and its runtime (libFuzzer, the sanitizers) build the fuzz targets.
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
-          dpkg-dev desktop-file-utils appstream)
+          dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the whole project in
 # build/, then the core once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-sanitize/.
+# UndefinedBehaviorSanitizer in build-sanitize/, then every fuzz target for a
+# bounded time (QUORVEL_FUZZ_SECONDS, default 60 s each) on its saved corpus
+# plus new inputs, in build-fuzz/ (scripts/fuzz.sh). A finding fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -14,3 +16,5 @@ cmake --build "$root/build-sanitize" -j"$jobs"
 (cd "$root/build-sanitize" &&
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs")
+
+bash "$root/scripts/fuzz.sh" "${QUORVEL_FUZZ_SECONDS:-60}" 1

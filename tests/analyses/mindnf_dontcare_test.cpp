@@ -235,36 +235,6 @@ TEST(MinForms, DontCarePrimesCountTowardsTheLongTaskLimit) {
 // smallest cube holding both has no false row, so true rows that pairwise
 // share none each need a term of their own.
 
-bool shareAPrime(const Tfuncvector& v, std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t free = a ^ b;
-    // Every row of the cube: the common bits of a and b, any values of the free ones.
-    for (std::uint64_t sub = free;; sub = (sub - 1) & free) {
-        if (v.values[(a & ~free) | sub] == 0) return false;
-        if (sub == 0) return true;
-    }
-}
-
-// The largest set found, over a few shuffled orders, of true rows no two of
-// which share a prime implicant.
-std::size_t independentTrueRows(const Tfuncvector& v, std::mt19937_64& rng) {
-    std::vector<std::uint64_t> ones;
-    for (std::size_t k = 0; k < v.values.size(); ++k) {
-        if (v.values[k] == 1) ones.push_back(k);
-    }
-    std::size_t best = 0;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        std::shuffle(ones.begin(), ones.end(), rng);
-        std::vector<std::uint64_t> chosen;
-        for (std::uint64_t row : ones) {
-            bool alone = true;
-            for (std::uint64_t other : chosen) alone = alone && !shareAPrime(v, row, other);
-            if (alone) chosen.push_back(row);
-        }
-        best = std::max(best, chosen.size());
-    }
-    return best;
-}
-
 TEST(MinForms, LargerPartialFunctionsReachAProvedMinimum) {
     std::mt19937_64 rng(8910);
     int proved = 0;
@@ -284,7 +254,7 @@ TEST(MinForms, LargerPartialFunctionsReachAProvedMinimum) {
             {sparse, dnf(sparse, true), '|', &dnfHolds},
             {dense, cnf(dense, true), '&', &cnfHolds},
         };
-        const std::size_t bound = independentTrueRows(sparse, rng);
+        const std::size_t bound = mindnf_reference::independentTrueRows(sparse, rng);
         for (const auto& form : forms) {
             ASSERT_EQ(form.actual.status, MinFormStatus::Ok) << "round " << round;
             EXPECT_TRUE(agreesOnSpecifiedRows(form.actual.text, form.given, form.holds)) << "round " << round;

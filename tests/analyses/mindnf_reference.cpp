@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <random>
 
 namespace qv::mindnf_reference {
 
@@ -235,6 +237,34 @@ std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns
         }
     }
     return taken;
+}
+
+bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t free = a ^ b;
+    // Every row of the cube: the common bits of a and b, any values of the free ones.
+    for (std::uint64_t sub = free;; sub = (sub - 1) & free) {
+        if (vector.values[static_cast<std::size_t>((a & ~free) | sub)] == 0) return false;
+        if (sub == 0) return true;
+    }
+}
+
+std::size_t independentTrueRows(const Tfuncvector& vector, std::mt19937_64& rng, int attempts) {
+    std::vector<std::uint64_t> ones;
+    for (std::size_t k = 0; k < vector.values.size(); ++k) {
+        if (vector.values[k] == 1) ones.push_back(k);
+    }
+    std::size_t best = 0;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::shuffle(ones.begin(), ones.end(), rng);
+        std::vector<std::uint64_t> chosen;
+        for (std::uint64_t row : ones) {
+            bool alone = true;
+            for (std::size_t j = 0; j < chosen.size() && alone; ++j) alone = !shareAPrime(vector, row, chosen[j]);
+            if (alone) chosen.push_back(row);
+        }
+        best = std::max(best, chosen.size());
+    }
+    return best;
 }
 
 }  // namespace qv::mindnf_reference

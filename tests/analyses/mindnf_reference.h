@@ -12,9 +12,16 @@
 //
 // smallCoverMinimum / smallCoverLargest are an independent, deliberately
 // simple exact cover search for functions too big for the exhaustive one.
+//
+// independentTrueRows is a certificate of minimality that needs no solver: two
+// true rows share a prime implicant exactly when the smallest cube holding both
+// has no 0 row (don't-care rows may be in it), so true rows that pairwise share
+// none each need a term of their own, and their number bounds K from below.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,5 +66,13 @@ int smallCoverMinimum(int rows, const std::vector<Rows256>& columns);
 // The cover of `size` columns that holds the highest indexes (compared from
 // the highest index down), as ascending indexes.
 std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns, int size);
+
+// Whether true rows a and b lie in one prime implicant of the vector.
+bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b);
+
+// The largest set found, greedily over `attempts` shuffled orders of the true
+// rows, of true rows no two of which share a prime implicant: a lower bound on
+// the number of terms of any DNF of the vector.
+std::size_t independentTrueRows(const Tfuncvector& vector, std::mt19937_64& rng, int attempts = 20);
 
 }  // namespace qv::mindnf_reference

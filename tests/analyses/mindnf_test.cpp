@@ -293,6 +293,8 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
         int n;
         double density;
     };
+    std::mt19937_64 shuffles(3);
+    int proved = 0;  // by the solver-free bound of mindnf_reference::independentTrueRows
     for (const Shape s : {Shape{8, 0.5}, Shape{9, 0.3}, Shape{10, 0.1}}) {
         const auto v = randomVector(s.n, s.density, rng);
         std::vector<std::uint64_t> minterms;
@@ -314,12 +316,18 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
         EXPECT_EQ(o.error, 0);
         EXPECT_TRUE(reproduces(o.text, v)) << s.n << " inputs";
         EXPECT_EQ(static_cast<int>(split(o.text, '|').size()), cover.lowerBound) << s.n << " inputs";
+        const std::size_t bound = mindnf_reference::independentTrueRows(v, shuffles);
+        EXPECT_GE(split(o.text, '|').size(), bound) << s.n << " inputs";
+        proved += split(o.text, '|').size() == bound;
         // Every term is a prime implicant.
         const auto texts = primeTexts(v);
         for (const auto& term : split(o.text, '|')) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), term), texts.end()) << term;
         }
     }
+    // The solver-free bound proves one of the three (10 inputs); the denser two
+    // are past it and past the plain search, and rest on the search's own bound.
+    EXPECT_GE(proved, 1);
 }
 
 // Past the size limit of the relaxation's tableau the bounds come from

@@ -24,10 +24,7 @@ protected:
         session.out = &both;
         page.resetPage();
     }
-    void run(const std::string& line) {
-        executeCommand(session, line);
-        EXPECT_EQ(session.errorCode, 0) << line;
-    }
+    void run(const std::string& line) { executeCommand(session, line); }
     // The page without its header.
     std::string body() const {
         std::string p = dir.read("page001.html");
@@ -155,20 +152,31 @@ TEST_F(ExecutorTest, FailedDefinitionsAreLoggedShowNothingAndReplayTheSame) {
     EXPECT_EQ(session.varCount(), 0);
 }
 
-TEST_F(ExecutorTest, HostileLinesEndInAResult) {
-    const std::string lines[] = {
-        std::string(100000, 'a') + ";",
-        "g:=" + std::string(100000, '!') + "a;",
-        "g:=" + std::string(50000, '(') + "a" + std::string(50000, ')') + ";",
-        std::string("f\0;", 3),
-        "\xC0\xFF;",
-        ";",
-        "f(a,b):=" + std::string(20000, 'a') + ";",
-        "e:=expr(" + std::string(30000, '(') + "a" + std::string(30000, ')') + ");",
+// Each hostile line ends in its own result, the last line of its transcript:
+// the error it must give, or the expression it defines.
+TEST_F(ExecutorTest, HostileLinesEndInTheirResults) {
+    const std::string unknown = "Error 2: unknown indentifier";
+    const std::string syntax = "Error 1: syntax error";
+    const struct {
+        std::string line;
+        std::string result;
+    } cases[] = {
+        {std::string(100000, 'a') + ";", unknown},
+        {"g:=" + std::string(100000, '!') + "a;", unknown},
+        {"g:=" + std::string(50000, '(') + "a" + std::string(50000, ')') + ";", unknown},
+        {std::string("f\0;", 3), syntax},
+        {"\xC0\xFF;", syntax},
+        {";", syntax},
+        {"f(a,b):=" + std::string(20000, 'a') + ";", unknown},
+        {"e:=expr(" + std::string(30000, '(') + "a" + std::string(30000, ')') + ");",
+         "e = " + std::string(30000, '(') + "a" + std::string(30000, ')')},
     };
-    for (const std::string& l : lines) {
-        executeCommand(session, l);
-        EXPECT_EQ(session.errorCode, 0);
+    for (const auto& c : cases) {
+        text.str("");
+        executeCommand(session, c.line);
+        const std::string t = text.str();
+        const std::size_t from = t.rfind('\n', t.size() >= 2 ? t.size() - 2 : 0);
+        EXPECT_EQ(t.substr(from == std::string::npos ? 0 : from + 1), c.result + "\n") << c.line.substr(0, 40);
     }
     EXPECT_EQ(body().find("<HTML>"), std::string::npos);
 }

@@ -3,7 +3,9 @@
 // to their bounds) through executeCommand in a fresh session, as the fuzz
 // target runs them: the first byte chooses the options (bit 0 red strings,
 // bit 1 long tasks with a short deadline), the rest is split at newlines.
-// Every command must end with errorCode 0 and the page must keep its header.
+// Each input X.txt has its expected transcript beside it in X.transcript:
+// what every line echoes, the error it must give and what it shows. The page
+// must keep its header. QUORVEL_UPDATE_GOLDEN=1 writes the transcripts anew.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,11 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands/executor.h"
 #include "output/html_page.h"
+#include "output/output.h"
+#include "output/transcript.h"
 #include "support/test_surface.h"
 #include "workspace/session.h"
 
@@ -49,8 +54,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    // Runs one kept input; returns the number of commands run.
-    int replay(const std::string& input) {
+    // Runs one kept input; returns its transcript.
+    std::string replay(const std::string& input) {
         qv::Session session;
         session.workDir = dir_.string() + "/";
         const unsigned char options = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
@@ -60,36 +65,46 @@ protected:
             session.longTasks.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         qv::TestSurfaceFactory pictures;
         qv::HtmlPage page(session, pictures);
-        session.out = &page;
+        std::ostringstream text;
+        qv::Transcript transcript(text);
+        qv::TeeOutput both(page, transcript);
+        session.out = &both;
         page.resetPage();
 
-        int commands = 0;
         std::size_t start = input.empty() ? 0 : 1;
         while (start <= input.size()) {
             std::size_t end = std::min(input.find('\n', start), input.size());
             const std::string line = input.substr(start, end - start);
             qv::executeCommand(session, line);
-            ++commands;
-            EXPECT_EQ(session.errorCode, qv::ErrNone) << "after line " << commands << ": " << line.substr(0, 80);
             start = end + 1;
         }
         const std::string html = slurp(page.pagePath());
         EXPECT_EQ(html.substr(0, kHeader.size()), kHeader);
-        return commands;
+        return text.str();
     }
 
     fs::path dir_;
 };
 
-TEST_F(Regressions, KeptInputsRunCleanly) {
+TEST_F(Regressions, KeptInputsGiveTheirTranscripts) {
+    const char* update = std::getenv("QUORVEL_UPDATE_GOLDEN");
+    const bool write = update && std::string(update) == "1";
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(regressionsFolder()))
-        if (e.is_regular_file()) files.push_back(e.path());
+        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty()) << "no inputs in " << regressionsFolder();
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.filename().string());
-        EXPECT_GT(replay(slurp(f)), 0);
+        const std::string actual = replay(slurp(f));
+        fs::path expectedFile = f;
+        expectedFile.replace_extension(".transcript");
+        if (write) {
+            std::ofstream(expectedFile, std::ios::binary) << actual;
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(expectedFile)) << "no expected transcript " << expectedFile;
+        EXPECT_EQ(actual, slurp(expectedFile));
     }
 }
 

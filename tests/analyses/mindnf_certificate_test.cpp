@@ -1,0 +1,165 @@
+// Minimal DNFs of 8 to 10 inputs proved minimal without the solver: a set of
+// true rows no two of which share a prime implicant (mindnf_reference::
+// independentTrueRows) bounds the number of terms from below, so a valid cover
+// of that many terms is a minimum. Where the bound falls short, the plain
+// exact cover search of the reference decides when the chart is small enough
+// for it to finish; the remaining functions are counted, not passed silently.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analyses/mindnf.h"
+#include "analyses/mindnf_primes.h"
+#include "analyses/mindnf_reference.h"
+#include "support/values.h"
+
+namespace qv {
+namespace {
+
+using testing::makeVector;
+
+std::vector<std::string> inputNames(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
+    return names;
+}
+
+// A cube over n inputs: input j (bit n-1-j of a row) fixed where `care` has the bit.
+struct Cube {
+    std::uint64_t care = 0, value = 0;
+    bool holds(std::uint64_t row) const { return (row & care) == value; }
+};
+
+// The cubes of a DNF text such as "!a&b|c" over inputs named a, b, ...
+std::vector<Cube> cubesOf(const std::string& text, int n) {
+    std::vector<Cube> cubes(1);
+    bool negated = false;
+    for (char ch : text) {
+        if (ch == '|') cubes.emplace_back();
+        else if (ch == '!') negated = true;
+        else if (ch >= 'a' && ch < 'a' + n) {
+            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - (ch - 'a'));
+            cubes.back().care |= bit;
+            if (!negated) cubes.back().value |= bit;
+            negated = false;
+        }
+    }
+    return cubes;
+}
+
+// Whether the DNF is 1 on exactly the true rows.
+bool covers(const std::vector<Cube>& cubes, const Tfuncvector& v) {
+    for (std::size_t row = 0; row < v.values.size(); ++row) {
+        bool any = false;
+        for (const Cube& c : cubes) any = any || c.holds(row);
+        if (any != (v.values[row] == 1)) return false;
+    }
+    return true;
+}
+
+std::string digitsOf(int n, const std::vector<Cube>& cubes) {
+    std::string digits(std::size_t{1} << n, '0');
+    for (std::size_t row = 0; row < digits.size(); ++row) {
+        for (const Cube& c : cubes) {
+            if (c.holds(row)) digits[row] = '1';
+        }
+    }
+    return digits;
+}
+
+// k cubes of about half the inputs each, every two of them opposed in at
+// least two inputs: no two can be glued, and no consensus term joins them.
+std::vector<Cube> separatedCubes(int n, int k, std::mt19937_64& rng) {
+    std::vector<Cube> cubes;
+    while (static_cast<int>(cubes.size()) < k) {
+        Cube c;
+        for (int j = 0; j < n; ++j) {
+            if (rng() % 3 == 0) continue;
+            c.care |= std::uint64_t{1} << j;
+            if (rng() % 2) c.value |= std::uint64_t{1} << j;
+        }
+        bool apart = true;
+        for (const Cube& d : cubes) apart = apart && std::popcount((c.value ^ d.value) & c.care & d.care) >= 2;
+        if (apart) cubes.push_back(c);
+    }
+    return cubes;
+}
+
+MinFormResult dnf(const Tfuncvector& v) { return minDnf(v, MinFormParams{true}); }
+
+TEST(MinDnfCertificate, SeparatedCubesAreProvedMinimal) {
+    std::mt19937_64 rng(2024);
+    for (int round = 0; round < 18; ++round) {
+        const int n = 8 + round % 3;
+        const int k = 3 + round % 9;
+        const auto v = makeVector(inputNames(n), digitsOf(n, separatedCubes(n, k, rng)));
+        const auto o = dnf(v);
+        ASSERT_EQ(o.status, MinFormStatus::Ok) << "round " << round;
+        const auto cubes = cubesOf(o.text, n);
+        EXPECT_TRUE(covers(cubes, v)) << "round " << round << ": " << o.text;
+        EXPECT_EQ(cubes.size(), static_cast<std::size_t>(k)) << "round " << round;
+        EXPECT_EQ(mindnf_reference::independentTrueRows(v, rng), static_cast<std::size_t>(k)) << "round " << round;
+    }
+}
+
+// The rows of `v` covered by each prime, for the plain cover search.
+std::vector<mindnf_reference::Rows256> chartColumns(const Tfuncvector& v, int n, int& rows) {
+    std::vector<std::uint64_t> minterms;
+    for (std::size_t k = 0; k < v.values.size(); ++k) {
+        if (v.values[k] == 1) minterms.push_back(k);
+    }
+    rows = static_cast<int>(minterms.size());
+    std::vector<mindnf_reference::Rows256> columns;
+    for (const auto& m : mindnf_detail::primeImplicants(minterms, n)) {
+        mindnf_reference::Rows256 c{0, 0, 0, 0};
+        for (std::size_t t = 0; t < minterms.size(); ++t) {
+            if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
+        }
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+TEST(MinDnfCertificate, RandomFunctionsOfEightToTenInputs) {
+    std::mt19937_64 rng(810);
+    std::mt19937_64 shuffles(17);
+    int proved = 0, searched = 0, open = 0;
+    for (int round = 0; round < 30; ++round) {
+        const int n = 8 + round % 3;
+        const double density = (round / 3 % 3 == 0 ? 0.04 : round / 3 % 3 == 1 ? 0.1 : 0.3) * (n == 8 ? 2 : 1);
+        std::string digits(std::size_t{1} << n, '0');
+        for (char& d : digits) d = std::uniform_real_distribution<double>(0, 1)(rng) < density ? '1' : '0';
+        const auto v = makeVector(inputNames(n), digits);
+        const auto o = dnf(v);
+        ASSERT_EQ(o.status, MinFormStatus::Ok) << "round " << round;
+        const auto cubes = cubesOf(o.text, n);
+        ASSERT_TRUE(covers(cubes, v)) << "round " << round << ": " << o.text;
+        const std::size_t bound = mindnf_reference::independentTrueRows(v, shuffles);
+        EXPECT_GE(cubes.size(), bound) << "round " << round;
+        if (cubes.size() == bound) {
+            ++proved;
+            continue;
+        }
+        int rows = 0;
+        const auto columns = chartColumns(v, n, rows);
+        if (rows <= 256 && columns.size() <= 48) {
+            EXPECT_EQ(static_cast<int>(cubes.size()), mindnf_reference::smallCoverMinimum(rows, columns))
+                << "round " << round;
+            ++searched;
+        } else {
+            ++open;
+        }
+    }
+    // With these seeds the bound proves 19 of the 30 minima and the plain search
+    // one more; 10 dense ones are past both (open). A weaker bound or a
+    // larger cover than the minimum shows here.
+    EXPECT_GE(proved, 19);
+    EXPECT_GE(searched, 1);
+    EXPECT_LE(open, 10);
+}
+
+}  // namespace
+}  // namespace qv
