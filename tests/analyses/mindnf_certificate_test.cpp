@@ -113,6 +113,8 @@ std::vector<mindnf_reference::Rows256> chartColumns(const Tfuncvector& v, int n,
     }
     rows = static_cast<int>(minterms.size());
     std::vector<mindnf_reference::Rows256> columns;
+    // The plain search holds at most 256 rows; past that there is no chart to give.
+    if (minterms.size() > 256) return columns;
     for (const auto& m : mindnf_detail::primeImplicants(minterms, n)) {
         mindnf_reference::Rows256 c{0, 0, 0, 0};
         for (std::size_t t = 0; t < minterms.size(); ++t) {
