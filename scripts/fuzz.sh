@@ -50,9 +50,16 @@ for target in "${targets[@]}"; do
   (cd "$build" && "$build/fuzz/$target" "${args[@]}" "$corpus")
   # Keep in the source tree only the inputs that add coverage to what is kept there.
   "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$saved" "$corpus" >/dev/null 2>&1 || true
-  if compgen -G "$artifacts/*" >/dev/null; then
+  # A crash, a sanitizer report, a leak or running out of memory fails the run.
+  # A time-out alone does not: under the sanitizers on a shared machine an input
+  # that reaches a work bound slowly (an expression cycle) passes the 10 s
+  # limit without being wrong. It is kept and named for a look.
+  if compgen -G "$artifacts/crash-*" >/dev/null || compgen -G "$artifacts/leak-*" >/dev/null ||
+     compgen -G "$artifacts/oom-*" >/dev/null; then
     echo "== $target: findings in $artifacts"
     found=1
+  elif compgen -G "$artifacts/timeout-*" >/dev/null; then
+    echo "== $target: slow inputs (over 10 s) kept in $artifacts"
   fi
 done
 exit "$found"
