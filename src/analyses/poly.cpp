@@ -1,4 +1,14 @@
+// The Zhegalkin polynomial as text: the monomials whose coefficient is 1, in
+// ascending order of their rows, each naming its inputs in alphabet order and
+// joined by '&'; "0" when no coefficient is 1.
+//
+// At 16 inputs the text holds up to 65,536 monomials, so it is written in two
+// passes: the first sums the bytes, the second fills a buffer of exactly that
+// size, walking only the set bits of each row number.
 #include "analyses/poly.h"
+
+#include <bit>
+#include <cstring>
 
 #include "analyses/vector_rows.h"
 
@@ -6,28 +16,57 @@ namespace qv {
 
 using rows_detail::readRows;
 
-// The monomials whose Zhegalkin coefficient is 1, in ascending order of their rows.
 std::string polyText(const Tfuncvector& vector) {
     const auto r = readRows(vector);
     const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
+    const int n = r.inputCount();
 
-    std::string text;
+    // The name of the input whose bit in a row number is `bit` (0 = lowest).
+    // Rows that can be read have bits only below min(n, 31).
+    const int bits = n < 31 ? n : 31;
+    std::vector<const std::string*> nameOfBit(static_cast<std::size_t>(bits));
+    for (int bit = 0; bit < bits; ++bit)
+        nameOfBit[static_cast<std::size_t>(bit)] =
+            &vector.alphabet.names[static_cast<std::size_t>(r.inputs[static_cast<std::size_t>(n - 1 - bit)])];
+
+    std::size_t size = 0;
     for (int k = 0; k < r.rows; ++k) {
         if (!coef[static_cast<std::size_t>(k)]) continue;
-        if (!text.empty()) text += '+';
+        size += size ? 1 : 0;  // '+'
         if (k == 0) {
-            text += '1';
+            size += 1;
             continue;
         }
-        bool first = true;
-        for (int j = 0; j < r.inputCount(); ++j) {
-            if ((static_cast<std::uint32_t>(k) & r.mask(j)) == 0) continue;
-            if (!first) text += '&';
-            first = false;
-            text += vector.alphabet.names[static_cast<std::size_t>(r.inputs[static_cast<std::size_t>(j)])];
+        for (auto rest = static_cast<std::uint32_t>(k); rest != 0; rest &= rest - 1)
+            size += nameOfBit[static_cast<std::size_t>(std::countr_zero(rest))]->size() + 1;
+        size -= 1;  // one '&' fewer than names
+    }
+    if (size == 0) return "0";
+
+    std::string text(size, '\0');
+    char* out = text.data();
+    bool firstTerm = true;
+    for (int k = 0; k < r.rows; ++k) {
+        if (!coef[static_cast<std::size_t>(k)]) continue;
+        if (!firstTerm) *out++ = '+';
+        firstTerm = false;
+        if (k == 0) {
+            *out++ = '1';
+            continue;
+        }
+        // Highest bit first: the first input of the alphabet is the row's top bit.
+        bool firstName = true;
+        for (auto rest = static_cast<std::uint32_t>(k); rest != 0;) {
+            const int bit = 31 - std::countl_zero(rest);
+            rest &= ~(std::uint32_t{1} << bit);
+            if (!firstName) *out++ = '&';
+            firstName = false;
+            const std::string& name = *nameOfBit[static_cast<std::size_t>(bit)];
+            std::memcpy(out, name.data(), name.size());
+            out += name.size();
         }
     }
-    return text.empty() ? "0" : text;
+    return text;
 }
 
 }  // namespace qv
