@@ -6,7 +6,8 @@
 // exact within the limit, a median under 500 ms per family. The wide families
 // (structured functions of 12 to 16 inputs, random ones at 12) report the same.
 // scripts/bench-hard.sh runs these beside an ILP solver on the same covers.
-// BM_CancelLatency raises Cancel 300 ms into long searches and reports the
+// BM_CancelLatency raises Cancel 100, 300 and 1000 ms into long searches
+// (16-input gluings among them) and reports the
 // largest time until the search returns (latency_ms; goal: under 200 ms).
 #include <benchmark/benchmark.h>
 
@@ -72,6 +73,21 @@ void registerFamilies(const std::vector<qv_bench::Family>& families) {
     }
 }
 
+// An OR of eight pairs of inputs (x1&x2 | x3&x4 | ... ): at 16 inputs its
+// gluing meets millions of implicants before it reaches the 256 primes.
+qv::Tfuncvector orOfPairs16() {
+    qv::Tfuncvector v;
+    for (int i = 0; i < 16; ++i) v.alphabet.append("x" + std::to_string(i + 1));
+    v.values.resize(std::size_t{1} << 16);
+    for (std::uint32_t r = 0; r < v.values.size(); ++r) {
+        bool any = false;
+        for (int p = 0; p < 8; ++p) any = any || ((r >> (2 * p)) & 3u) == 3u;
+        v.values[r] = any ? 1 : 0;
+    }
+    v.top = (1 << 16) - 1;
+    return v;
+}
+
 void cancelLatency(benchmark::State& state) {
     std::vector<qv::Tfuncvector> hard;
     for (const auto& family : qv_bench::hardFamilies10()) {
@@ -84,21 +100,31 @@ void cancelLatency(benchmark::State& state) {
         }
         if (family.name == "random12_d50") hard.push_back(family.members[0].vector);
     }
+    hard.push_back(orOfPairs16());
+    // Cancel is raised early (in the first gluing stages), midway and late.
+    const int raiseAfterMs[] = {100, 300, 1000};
     double worst = 0.0;
     for (auto _ : state) {
         for (const auto& v : hard) {
-            std::atomic<bool> cancel{false};
-            qv::LongTaskControl control;
-            control.cancel = &cancel;
-            qv::MinFormStatus status = qv::MinFormStatus::Ok;
-            std::thread worker([&] { status = qv::minDnf(v, qv::MinFormParams{true, control}).status; });
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const auto raised = std::chrono::steady_clock::now();
-            cancel = true;
-            worker.join();
-            const double latency = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - raised).count();
-            // A search that ended before the cancel has no latency to report.
-            if (status == qv::MinFormStatus::Stopped) worst = std::max(worst, latency);
+            for (int after : raiseAfterMs) {
+                std::atomic<bool> cancel{false};
+                qv::LongTaskControl control;
+                control.cancel = &cancel;
+                qv::MinFormStatus status = qv::MinFormStatus::Ok;
+                std::thread worker([&] { status = qv::minDnf(v, qv::MinFormParams{true, control}).status; });
+                std::this_thread::sleep_for(std::chrono::milliseconds(after));
+                const auto raised = std::chrono::steady_clock::now();
+                cancel = true;
+                worker.join();
+                const double latency =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - raised).count();
+                // A search that ended before the cancel has no latency to report.
+                if (status == qv::MinFormStatus::Stopped) worst = std::max(worst, latency);
+                if (std::getenv("QV_BENCH_VERBOSE") != nullptr)
+                    std::fprintf(stderr, "function %zu, cancel after %d ms: %s, %.1f ms\n",
+                                 static_cast<std::size_t>(&v - hard.data()), after,
+                                 status == qv::MinFormStatus::Stopped ? "stopped" : "ended first", latency);
+            }
         }
     }
     state.counters["functions"] = static_cast<double>(hard.size());

@@ -26,14 +26,38 @@ struct ImplicantHash {
 
 // An open-addressing table from implicants to entry numbers (linear probing,
 // at most half full, so a lookup ends at an empty slot within a few steps).
-// Slots are one flat array: no allocation per entry.
+// Slots are one flat array: no allocation per entry. A table of millions of
+// slots takes a noticeable time to fill or rehash, so the operations that walk
+// slots (clear, makeRoom) call `stop` every kSlotsPerPoll slots and give up,
+// returning false and leaving the table unusable, when it says so.
 class ImplicantIndex {
 public:
-    void clear(std::size_t expected) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * expected + 2) capacity *= 2;
-        slots_.assign(capacity, Slot{});
+    static constexpr std::size_t kSlotsPerPoll = std::size_t{1} << 16;
+
+    // Empties the table and gives it room for `expected` entries.
+    template <class Stop>
+    bool clear(std::size_t expected, const Stop& stop) {
         size_ = 0;
+        return fill(slots_, capacityFor(expected), stop);
+    }
+    // Makes room for `more` entries beyond those held, so that as many
+    // inserts follow without growing.
+    template <class Stop>
+    bool makeRoom(std::size_t more, const Stop& stop) {
+        if (2 * (size_ + more) + 2 <= slots_.size()) return true;
+        std::vector<Slot> old;
+        old.swap(slots_);
+        if (!fill(slots_, capacityFor(size_ + more), stop)) return false;
+        size_ = 0;
+        std::size_t sincePoll = 0;
+        for (const Slot& s : old) {
+            if (s.value >= 0) place(s.key, s.value);
+            if (++sincePoll == kSlotsPerPoll) {
+                sincePoll = 0;
+                if (stop()) return false;
+            }
+        }
+        return true;
     }
     // The slot value for `key`, -1 when absent.
     int find(const Implicant& key) const {
@@ -44,9 +68,9 @@ public:
         }
     }
     // Inserts key -> value when absent; returns a reference to the stored value.
-    // `fresh` tells whether it was absent.
+    // `fresh` tells whether it was absent. The room was made beforehand.
     int& insert(const Implicant& key, int value, bool& fresh) {
-        if (2 * (size_ + 1) > slots_.size()) grow();
+        if (2 * (size_ + 1) > slots_.size()) makeRoom(1, [] { return false; });
         for (std::size_t i = hash_(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             Slot& s = slots_[i];
             if (s.value < 0) {
@@ -68,15 +92,25 @@ private:
         Implicant key;
         int value = -1;
     };
-    void grow() {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(old.size() * 2, Slot{});
-        size_ = 0;
-        bool fresh = false;
-        for (const Slot& s : old) {
-            if (s.value >= 0) insert(s.key, s.value, fresh);
+    static std::size_t capacityFor(std::size_t entries) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * entries + 2) capacity *= 2;
+        return capacity;
+    }
+    // `slots` as `capacity` empty slots, written a part at a time.
+    template <class Stop>
+    static bool fill(std::vector<Slot>& slots, std::size_t capacity, const Stop& stop) {
+        slots.clear();
+        slots.reserve(capacity);
+        while (slots.size() < capacity) {
+            slots.resize(std::min(capacity, slots.size() + kSlotsPerPoll));
+            if (slots.size() < capacity && stop()) return false;
         }
+        return true;
+    }
+    void place(const Implicant& key, int value) {
+        bool fresh = false;
+        insert(key, value, fresh);
     }
     std::vector<Slot> slots_{16};
     std::size_t size_ = 0;
@@ -114,8 +148,18 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
     ImplicantIndex inNext;      // the entries of `next`
     std::vector<std::pair<int, std::uint64_t>> partners;  // (entry b, differing bit)
 
+    // Polls the control, except in a short gluing (few implicants met,
+    // counting those this stage has made so far, and few primes): true when
+    // the gluing must stop now.
+    auto stopNow = [&] {
+        if (!g.control) return false;
+        const bool quiet = g.implicantsMet + next.size() <= g.quietImplicants && primes.size() <= g.quietPrimes;
+        if (quiet || !g.control->stopRequested()) return false;
+        g.outcome = GluingRun::Outcome::Stopped;
+        return true;
+    };
     std::size_t sincePoll = 0;
-    // True when the gluing must end now; polls only a long gluing.
+    // True when the gluing must end now; polls every kGluingPollEvery calls.
     auto mustEnd = [&](std::size_t heldNow, std::size_t primesNow) {
         g.peakHeld = std::max(g.peakHeld, heldNow);
         if (heldNow > 2 * kMaxGluingImplicants) {
@@ -126,14 +170,9 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
             g.outcome = GluingRun::Outcome::TooManyPrimes;
             return true;
         }
-        if (!g.control || ++sincePoll < kGluingPollEvery) return false;
+        if (++sincePoll < kGluingPollEvery) return false;
         sincePoll = 0;
-        const bool quiet = g.implicantsMet <= g.quietImplicants && primesNow <= g.quietPrimes;
-        if (!quiet && g.control->stopRequested()) {
-            g.outcome = GluingRun::Outcome::Stopped;
-            return true;
-        }
-        return false;
+        return stopNow();
     };
 
     while (!current.empty()) {
@@ -141,7 +180,8 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
         g.implicantsMet += current.size();
         used.assign(current.size(), 0);
         chain.assign(current.size(), -1);
-        byLiterals.clear(current.size());
+        next.clear();
+        if (!byLiterals.clear(current.size(), stopNow)) return {};
         for (int i = 0; i < size; ++i) {
             bool fresh = false;
             int& last = byLiterals.insert(literals(current[static_cast<std::size_t>(i)]), i, fresh);
@@ -149,9 +189,9 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
                 chain[static_cast<std::size_t>(i)] = last;
                 last = i;
             }
+            if (i % kGluingPollEvery == kGluingPollEvery - 1 && stopNow()) return {};
         }
-        next.clear();
-        inNext.clear(current.size() * 2);
+        if (!inNext.clear(current.size() * 2, stopNow)) return {};
 
         for (int a = 0; a < size; ++a) {
             const Implicant& ma = current[static_cast<std::size_t>(a)];
@@ -167,6 +207,7 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
             }
             // Partners in list order; one entry differs from a at one input only.
             std::sort(partners.begin(), partners.end());
+            if (!inNext.makeRoom(partners.size(), stopNow)) return {};
             for (const auto& [b, bit] : partners) {
                 const Implicant glued{ma.present & ~bit, ma.polarity};
                 bool fresh = false;

@@ -50,9 +50,10 @@ struct GluingStage {
 inline constexpr std::size_t kMaxGluingImplicants = std::size_t{1} << 22;
 
 // Where the gluing polls, stops and counts. With `control`, it polls every
-// kGluingPollEvery implicants once it has met more than `quietImplicants` or
-// found more than `quietPrimes` primes (a short task is never stopped). It ends
-// early, with `outcome` saying why, when the control asks to stop, when a list
+// kGluingPollEvery implicants (and while it fills or rehashes a large index)
+// once it has met more than `quietImplicants`, counting those the running
+// stage has made so far, or found more than `quietPrimes` primes (a short task
+// is never stopped). It ends early, with `outcome` saying why, when the control asks to stop, when a list
 // would pass kMaxGluingImplicants, or when more than `maxPrimes` primes are found.
 struct GluingRun {
     enum class Outcome { Done, Stopped, TooLarge, TooManyPrimes };

@@ -206,6 +206,37 @@ TEST(MinDnfWide, LongGluingStopsOrIsRefused) {
     EXPECT_EQ(minDnf(v, MinFormParams{false}).status, MinFormStatus::LongTaskRefused);
 }
 
+// A cancel raised before a long gluing is answered in its first stage once
+// that stage alone has made more implicants than a short gluing meets: an OR
+// of eight input pairs at 16 inputs has 58,975 true rows (fewer than the
+// quiet count) whose first stage makes 454,304 implicants. The stop comes
+// before the second stage starts, and each index the stage fills or grows
+// polls too, so the run has met only the first stage's rows.
+TEST(MinDnfWide, CancelIsAnsweredInsideTheFirstStage) {
+    std::vector<std::uint64_t> rows;
+    for (std::uint64_t r = 0; r < (std::uint64_t{1} << 16); ++r) {
+        bool any = false;
+        for (int p = 0; p < 8; ++p) any = any || ((r >> (2 * p)) & 3u) == 3u;
+        if (any) rows.push_back(r);
+    }
+    ASSERT_LT(rows.size(), kShortGluingImplicants);
+    std::atomic<bool> cancel{true};
+    LongTaskControl control;
+    control.cancel = &cancel;
+    mindnf_detail::GluingRun run;
+    run.control = &control;
+    run.quietImplicants = kShortGluingImplicants;
+    run.quietPrimes = kShortTaskPrimes;
+    EXPECT_TRUE(mindnf_detail::primeImplicants(rows, 16, nullptr, &run).empty());
+    EXPECT_EQ(run.outcome, mindnf_detail::GluingRun::Outcome::Stopped);
+    EXPECT_EQ(run.implicantsMet, rows.size());
+    // A short gluing (the same function's first rows only) is never stopped.
+    mindnf_detail::GluingRun shortRun = run;
+    const std::vector<std::uint64_t> few(rows.begin(), rows.begin() + 64);
+    mindnf_detail::primeImplicants(few, 16, nullptr, &shortRun);
+    EXPECT_EQ(shortRun.outcome, mindnf_detail::GluingRun::Outcome::Done);
+}
+
 // The gluing holds only implicants it meets. A function whose true rows form
 // two far-apart subcubes of dimension d has exactly 2 * 3^d implicants, of
 // which 2 * C(d, s) * 2^(d-s) have s absent inputs: the gluing meets each
