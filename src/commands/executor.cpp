@@ -116,6 +116,7 @@ void showCommand(Session& session, std::string line) {
 void executeCommand(Session& session, const std::string& input) {
     ErrorReset reset{session};
     session.pendingSteps.clear();
+    session.errorNote.clear();
     Output* out = session.out;
     if (input.starts_with("//")) {
         if (out) {

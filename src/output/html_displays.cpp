@@ -26,11 +26,15 @@ PictureOutcome HtmlPage::savePicture(const Tfunction& f, const Talphabet& labels
     std::unique_ptr<Surface> picture;
     try {
         picture = drawFormula(f, labels, pictures_);
-    } catch (const PictureError&) {
+    } catch (const PictureError& e) {
+        refusal_ = e.what();
         return PictureOutcome::Refused;
     }
     // Only labels that measure nothing come out empty, and no bitmap holds that.
-    if (picture->width() == 0 || picture->height() == 0) return PictureOutcome::Refused;
+    if (picture->width() == 0 || picture->height() == 0) {
+        refusal_ = "the picture would be empty";
+        return PictureOutcome::Refused;
+    }
     picture->save(session_.workDir + "pict" + std::to_string(number) + ".bmp");
     return PictureOutcome::Saved;
 }

@@ -13,7 +13,8 @@ PictureOutcome HtmlPage::kmapCover(const std::string&, const KmapView& view, int
     std::unique_ptr<Surface> picture;
     try {
         picture = drawKmap(view, pictures_);
-    } catch (const PictureError&) {
+    } catch (const PictureError& e) {
+        refusal_ = e.what();
         return PictureOutcome::Refused;
     }
     const std::string name = "pict" + std::to_string(pictureNumber) + ".bmp";

@@ -41,6 +41,7 @@ public:
     PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int pictureNumber) override;
     void textLine(const std::string& text, TextRole role) override;
     void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override;
+    std::string refusalReason() const override { return refusal_; }
 
     // writeText: "<FONT size=2>" text "</FONT>" CR LF.
     void writeText(const std::string& text);
@@ -56,6 +57,7 @@ private:
 
     const Session& session_;
     SurfaceFactory& pictures_;
+    std::string refusal_;  // the surface's reason for the last picture it refused
 };
 
 }  // namespace qv

@@ -95,6 +95,10 @@ public:
     // truth table on the page, aligned columns in the transcript).
     virtual void textTable(const std::vector<std::vector<std::string>>& rows,
                            TextRole role = TextRole::Result) = 0;
+
+    // Why the last picture this output refused could not be made, in plain
+    // words (empty when it refused none or gives no reason).
+    virtual std::string refusalReason() const { return {}; }
 };
 
 // Sends every call to two outputs in turn (the page and the transcript).
@@ -150,6 +154,10 @@ public:
 private:
     Output& a_;
     Output& b_;
+    std::string refusalReason() const override {
+        const std::string first = a_.refusalReason();
+        return first.empty() ? b_.refusalReason() : first;
+    }
 };
 
 }  // namespace qv

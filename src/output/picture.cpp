@@ -6,6 +6,7 @@
 #include "output/picture.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -315,11 +316,23 @@ Ttree rowTree(const std::vector<Tnode>& from, std::uint8_t op, const std::vector
     return row;
 }
 
+// What the user reads when a formula cannot be drawn even in rows.
+std::string limitText(const PictureLimits& limits) {
+    return std::to_string(limits.maxWidth) + " x " + std::to_string(limits.maxHeight) + " pixels";
+}
+
+PictureError operandTooLarge(const PictureLimits& limits) {
+    return PictureError("the picture is too large: one operand of the formula's outermost operator does not fit "
+                        "in a picture (" + limitText(limits) + ") even on a row of its own");
+}
+
 std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Surface& surface,
                              const PictureLimits& limits) {
     const std::vector<Tnode>& nodes = f.tree->nodes;
     const std::uint8_t op = nodes[0].op;
-    if (op == OpLeaf || op == OpNot) throw PictureError("formula picture too large");
+    if (op == OpLeaf || op == OpNot)
+        throw PictureError("the picture is too large: the formula does not fit in a picture (" + limitText(limits) +
+                           ") and has no outermost binary operator to break it into rows");
     const std::int32_t emptyIndex = rowLabels.top();
     const int gap = operatorGap(op);
     const std::vector<std::int32_t> operands = chainOperands(nodes);
@@ -331,9 +344,12 @@ std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Sur
         std::vector<Tnode> alone;
         appendSubtree(nodes, operand, alone);
         Painter measured(alone, rowLabels, surface, limits);
-        if (!measured.layOut()) throw PictureError("formula picture too large");
+        if (!measured.layOut()) throw operandTooLarge(limits);
         const std::uint8_t inner = alone[0].op;
         const std::int64_t width = measured.width() + (inner != OpLeaf && inner > op ? kBracketWidth : 0);
+        // With its brackets, and unless it is the last the operator it ends its row with.
+        const bool last = operand == operands.back();
+        if (width + (last ? 0 : gap) > limits.maxWidth) throw operandTooLarge(limits);
         // Every row but the last keeps room for the operator it ends with.
         if (!items.empty() && rowWidth + gap + width + gap > limits.maxWidth) {
             items.push_back(-1);
@@ -344,7 +360,7 @@ std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Sur
         rowWidth += (items.empty() ? 0 : gap) + width;
         items.push_back(operand);
     }
-    if (items.size() == 1 && rows.empty()) throw PictureError("formula picture too large");
+    if (items.size() == 1 && rows.empty()) throw operandTooLarge(limits);
     if (items.size() == 1) {
         // A last row of one operand is that operand's own tree.
         Ttree last;
@@ -390,12 +406,17 @@ std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels
     std::int64_t width = 0, height = 0;
     for (const Ttree& row : rows) {
         painters.push_back(std::make_unique<Painter>(row.nodes, rowLabels, *surface, limits));
-        if (!painters.back()->layOut()) throw PictureError("formula picture too large");
+        if (!painters.back()->layOut())
+            throw PictureError("the picture is too large: a row of the formula does not fit in a picture (" +
+                               limitText(limits) + ", " + std::to_string(limits.maxPixels) + " pixels in all)");
         width = std::max<std::int64_t>(width, painters.back()->width());
         height += painters.back()->height() + (height > 0 ? kPictureRowGap : 0);
     }
     if (width > limits.maxWidth || height > limits.maxHeight || width * height > limits.maxPixels)
-        throw PictureError("formula picture too large");
+        throw PictureError("the picture is too large: the formula in " + std::to_string(rows.size()) +
+                           " rows would be " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels, more than a picture holds (" + limitText(limits) + ", " +
+                           std::to_string(limits.maxPixels) + " pixels in all)");
     surface->setSize(static_cast<int>(width), static_cast<int>(height));
     int y = 0;
     for (const auto& painter : painters) {

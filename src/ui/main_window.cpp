@@ -211,6 +211,8 @@ void TForm1::updatePage() {
         status(tr("Error 6: this minimal form may take long. Options > allow long tasks (Alt+O, L) lets it run."));
     else if (error == ErrLongTask)
         status(tr("Error 6: the search was stopped before it ended."));
+    else if (error == ErrUnallowed && !session_.errorNote.empty())
+        status(tr("Error 5: %1.").arg(QString::fromStdString(session_.errorNote)));
     else if (error != 0)
         status(tr("Error %1: %2").arg(error).arg(fromWindows1251(errorMessage(static_cast<std::uint8_t>(error), ""))));
     else

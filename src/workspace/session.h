@@ -47,6 +47,11 @@ public:
 
     std::uint8_t errorCode = ErrNone;
     std::string errorParam;
+    // What the last command's error was about, in plain words, when the
+    // command knows more than its error number (a picture too large even in
+    // rows: which limit it passed). Never written on the page; the window
+    // shows it on its status bar. Emptied when the next command starts.
+    std::string errorNote;
 
     std::string workDir;  // ends with '/'
     int pictCount = 0;

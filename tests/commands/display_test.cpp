@@ -318,6 +318,25 @@ TEST_F(KarnaughTest, FailuresWriteNothing) {
     }
 }
 
+// A formula too large for a picture even in rows: error 5 on the page, and
+// the session keeps the surface's reason for the window's status bar until
+// the next command starts.
+TEST(DisplayErrors, APictureTooLargeEvenInRowsLeavesItsReasonInTheSession) {
+    testing::TempDir dir;
+    Session session;
+    TestSurfaceFactory pictures({}, PictureLimits{30, 100, 10000});
+    HtmlPage page(session, pictures);
+    startSession(session, dir.workDir(), page);
+    executeCommand(session, "x:=expr((a&b&c&d&e&f)|g);");  // a definition shows its picture
+    EXPECT_NE(dir.read("page001.html").find("Error 5:"), std::string::npos);
+    EXPECT_NE(session.errorNote.find("even on a row of its own"), std::string::npos) << session.errorNote;
+    executeCommand(session, "x:=expr(a|b);");
+    EXPECT_EQ(session.errorNote, "");
+    // An error that is not about a picture leaves no note.
+    executeCommand(session, "w;");
+    EXPECT_EQ(session.errorNote, "");
+}
+
 // --- the same errors through every output --------------------------------
 
 // One work of display commands run through the recording output, the

@@ -116,22 +116,31 @@ TEST(FormulaRows, SmallLimitsBreakEveryKindOfChain) {
     }
 }
 
-TEST(FormulaRows, FormulasThatNoRowsCanHoldAreRefused) {
+TEST(FormulaRows, FormulasThatNoRowsCanHoldAreRefusedSayingWhatWasTooLarge) {
     const struct {
         const char* formula;
         PictureLimits limits;
         const char* why;
+        const char* says;  // part of the reason the window shows
     } cases[] = {
-        {"!(a|b|c|d)", {30, 100, 10000}, "a negation at the top has no chain to break"},
-        {"abcdefgh", {30, 100, 10000}, "a single name"},
-        {"(a&b&c&d&e&f)|g", {30, 100, 10000}, "an operand wider than a row"},
-        {"a|b|c|d|e|f", {13, 30, 10000}, "more rows than the height holds"},
-        {"a|b", {100, 100, 143}, "more pixels than the surface holds"},
+        {"!(a|b|c|d)", {30, 100, 10000}, "a negation at the top has no chain to break",
+         "has no outermost binary operator"},
+        {"abcdefgh", {30, 100, 10000}, "a single name", "has no outermost binary operator"},
+        {"(a&b&c&d&e&f)|g", {30, 100, 10000}, "an operand wider than a row", "even on a row of its own"},
+        {"a|b|c|d|e|f", {13, 30, 10000}, "more rows than the height holds", "in 6 rows would be 13 x 68 pixels"},
+        {"a|b", {100, 100, 143}, "more pixels than the surface holds", "a row of the formula does not fit"},
     };
     for (const auto& c : cases) {
         TestSurfaceFactory factory({}, c.limits);
         const Tfunction f = formula(c.formula);
-        EXPECT_THROW(drawFormula(f, f.alphabet, factory), PictureError) << c.why;
+        std::string reason;
+        try {
+            drawFormula(f, f.alphabet, factory);
+        } catch (const PictureError& e) {
+            reason = e.what();
+        }
+        EXPECT_NE(reason.find("the picture is too large: "), std::string::npos) << c.why << ": " << reason;
+        EXPECT_NE(reason.find(c.says), std::string::npos) << c.why << ": " << reason;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -143,6 +144,22 @@ TEST_F(MainWindowTest, AFailedOrEmptyCommandShowsItsErrorAndEmptiesTheLine) {
     EXPECT_EQ(w().commandLine()->text(), "");
     EXPECT_EQ(logBytes(), "x;\r\n");  // the malformed empty line is not logged
     EXPECT_EQ(w().session().errorCode, ErrNone);
+}
+
+// A formula no picture can hold even in rows (a negation at the top cannot be
+// broken) fails with error 5, and the status bar says what was too large;
+// other errors keep their plain message there.
+TEST_F(MainWindowTest, TheStatusBarSaysWhatWasTooLargeForAPicture) {
+    start();
+    QStringList names;
+    for (int i = 1; i <= 2000; ++i) names << QString("x%1").arg(i);
+    enter("z:=expr(!(" + names.join('|') + "));");
+    EXPECT_TRUE(shown().contains("Error 5:")) << shown().right(300).toStdString();
+    const QString message = w().statusBar()->currentMessage();
+    EXPECT_TRUE(message.startsWith("Error 5: the picture is too large: ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("no outermost binary operator")) << message.toStdString();
+    type("y;");
+    EXPECT_TRUE(w().statusBar()->currentMessage().startsWith("Error 2: ")) << w().statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(MainWindowTest, ThePageEndIsInSightAfterEveryCommand) {
