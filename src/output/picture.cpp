@@ -318,12 +318,12 @@ Ttree rowTree(const std::vector<Tnode>& from, std::uint8_t op, const std::vector
 
 // What the user reads when a formula cannot be drawn even in rows.
 std::string limitText(const PictureLimits& limits) {
-    return std::to_string(limits.maxWidth) + " x " + std::to_string(limits.maxHeight) + " pixels";
+    return std::to_string(limits.maxWidth) + " x " + std::to_string(limits.maxHeight) + " px";
 }
 
 PictureError operandTooLarge(const PictureLimits& limits) {
-    return PictureError("the picture is too large: one operand of the formula's outermost operator does not fit "
-                        "in a picture (" + limitText(limits) + ") even on a row of its own");
+    return PictureError("picture too large: an operand of the top operator does not fit in " + limitText(limits) +
+                        " even on a row of its own");
 }
 
 std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Surface& surface,
@@ -331,8 +331,8 @@ std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Sur
     const std::vector<Tnode>& nodes = f.tree->nodes;
     const std::uint8_t op = nodes[0].op;
     if (op == OpLeaf || op == OpNot)
-        throw PictureError("the picture is too large: the formula does not fit in a picture (" + limitText(limits) +
-                           ") and has no outermost binary operator to break it into rows");
+        throw PictureError("picture too large: the formula does not fit in " + limitText(limits) +
+                           " and has no top operator to break it into rows at");
     const std::int32_t emptyIndex = rowLabels.top();
     const int gap = operatorGap(op);
     const std::vector<std::int32_t> operands = chainOperands(nodes);
@@ -407,16 +407,15 @@ std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels
     for (const Ttree& row : rows) {
         painters.push_back(std::make_unique<Painter>(row.nodes, rowLabels, *surface, limits));
         if (!painters.back()->layOut())
-            throw PictureError("the picture is too large: a row of the formula does not fit in a picture (" +
-                               limitText(limits) + ", " + std::to_string(limits.maxPixels) + " pixels in all)");
+            throw PictureError("picture too large: a row does not fit in " + limitText(limits) + " or " +
+                               std::to_string(limits.maxPixels) + " px in all");
         width = std::max<std::int64_t>(width, painters.back()->width());
         height += painters.back()->height() + (height > 0 ? kPictureRowGap : 0);
     }
     if (width > limits.maxWidth || height > limits.maxHeight || width * height > limits.maxPixels)
-        throw PictureError("the picture is too large: the formula in " + std::to_string(rows.size()) +
-                           " rows would be " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels, more than a picture holds (" + limitText(limits) + ", " +
-                           std::to_string(limits.maxPixels) + " pixels in all)");
+        throw PictureError("picture too large: " + std::to_string(rows.size()) + " rows would be " +
+                           std::to_string(width) + " x " + std::to_string(height) + " px (at most " +
+                           limitText(limits) + ", " + std::to_string(limits.maxPixels) + " px in all)");
     surface->setSize(static_cast<int>(width), static_cast<int>(height));
     int y = 0;
     for (const auto& painter : painters) {

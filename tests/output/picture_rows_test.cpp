@@ -124,11 +124,11 @@ TEST(FormulaRows, FormulasThatNoRowsCanHoldAreRefusedSayingWhatWasTooLarge) {
         const char* says;  // part of the reason the window shows
     } cases[] = {
         {"!(a|b|c|d)", {30, 100, 10000}, "a negation at the top has no chain to break",
-         "has no outermost binary operator"},
-        {"abcdefgh", {30, 100, 10000}, "a single name", "has no outermost binary operator"},
+         "has no top operator"},
+        {"abcdefgh", {30, 100, 10000}, "a single name", "has no top operator"},
         {"(a&b&c&d&e&f)|g", {30, 100, 10000}, "an operand wider than a row", "even on a row of its own"},
-        {"a|b|c|d|e|f", {13, 30, 10000}, "more rows than the height holds", "in 6 rows would be 13 x 68 pixels"},
-        {"a|b", {100, 100, 143}, "more pixels than the surface holds", "a row of the formula does not fit"},
+        {"a|b|c|d|e|f", {13, 30, 10000}, "more rows than the height holds", "6 rows would be 13 x 68 px"},
+        {"a|b", {100, 100, 143}, "more pixels than the surface holds", "a row does not fit in 100 x 100 px or 143 px in all"},
     };
     for (const auto& c : cases) {
         TestSurfaceFactory factory({}, c.limits);
@@ -139,7 +139,7 @@ TEST(FormulaRows, FormulasThatNoRowsCanHoldAreRefusedSayingWhatWasTooLarge) {
         } catch (const PictureError& e) {
             reason = e.what();
         }
-        EXPECT_NE(reason.find("the picture is too large: "), std::string::npos) << c.why << ": " << reason;
+        EXPECT_NE(reason.find("picture too large: "), std::string::npos) << c.why << ": " << reason;
         EXPECT_NE(reason.find(c.says), std::string::npos) << c.why << ": " << reason;
     }
 }

@@ -156,8 +156,8 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatWasTooLargeForAPicture) {
     enter("z:=expr(!(" + names.join('|') + "));");
     EXPECT_TRUE(shown().contains("Error 5:")) << shown().right(300).toStdString();
     const QString message = w().statusBar()->currentMessage();
-    EXPECT_TRUE(message.startsWith("Error 5: the picture is too large: ")) << message.toStdString();
-    EXPECT_TRUE(message.contains("no outermost binary operator")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Error 5: picture too large: ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("no top operator")) << message.toStdString();
     type("y;");
     EXPECT_TRUE(w().statusBar()->currentMessage().startsWith("Error 2: ")) << w().statusBar()->currentMessage().toStdString();
 }
