@@ -33,6 +33,15 @@ public:
     // factorisation's share for the sparse one.
     static std::size_t storageSize(int rows, int columns, std::size_t nonzeros);
 
+    // Whether a relaxation built afresh over a node's smaller problem pays off
+    // against warm solves of the enclosing one: the dense tableau's pivots
+    // cost its whole size, the sparse solver's do not.
+#ifdef QUORVEL_HAVE_CLP
+    static constexpr bool kRebuildSmaller = false;
+#else
+    static constexpr bool kRebuildSmaller = true;
+#endif
+
     // Solves with the bounds lo[j], hi[j] (0 or 1 each, lo <= hi), in at most
     // maxPivots pivots; stops early (Limit) when `control` asks to stop.
     Status solve(const std::vector<char>& lo, const std::vector<char>& hi, int maxPivots,

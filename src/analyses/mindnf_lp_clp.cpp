@@ -41,6 +41,7 @@ struct CoverLp::Engine {
     ClpSimplex model;
     const LongTaskControl* control = nullptr;  // of the solve under way
     int columns = 0;
+    bool keepsFactorization = false;  // the last solve kept its factorisation for the next
 };
 
 CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engine_(std::make_unique<Engine>()) {
@@ -62,6 +63,7 @@ CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engin
     e.quiet.setLogLevel(0);
     e.model.passInMessageHandler(&e.quiet);
     e.model.setLogLevel(0);
+    e.model.scaling(0);  // every coefficient is 1
     e.model.loadProblem(e.columns, rows, start.data(), index.data(), element.data(), colLower.data(), colUpper.data(),
                         cost.data(), rowLower.data(), rowUpper.data());
     StopHandler handler(&e.control);
@@ -77,7 +79,12 @@ std::size_t CoverLp::storageSize(int rows, int columns, std::size_t nonzeros) {
     return 3 * nonzeros + 8 * (static_cast<std::size_t>(rows) + static_cast<std::size_t>(columns));
 }
 
-void CoverLp::reset() { engine_->model.allSlackBasis(true); }
+void CoverLp::reset() {
+    Engine& e = *engine_;
+    if (e.keepsFactorization) e.model.finish(0);
+    e.keepsFactorization = false;
+    e.model.allSlackBasis(true);
+}
 
 CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<char>& hi, int maxPivots,
                                const LongTaskControl* control) {
@@ -90,7 +97,9 @@ CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<ch
     }
     e.control = control;
     e.model.setMaximumIterations(maxPivots);
-    e.model.dual(0);
+    // Bounds alone change between solves, so the basis' factorisation carries over.
+    e.model.dual(0, e.keepsFactorization ? 3 : 1);
+    e.keepsFactorization = true;
     e.control = nullptr;
     pivots_ += e.model.numberIterations();
     if (e.model.isProvenOptimal()) return Status::Optimal;

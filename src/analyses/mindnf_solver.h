@@ -109,9 +109,10 @@ private:
     std::vector<int> greedy(const Node& node, const std::vector<double>& cost) const;
     void improve(const Node& node, std::vector<int>& cover) const;
     std::vector<int> heuristic(const Node& node, const std::vector<double>& reducedCosts) const;
+    void raise(std::vector<int>& cover, int end) const;
     // mindnf_search.cpp
     enum class Quick { Cover, NoCover, Unknown };
-    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts);
+    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
     bool search(Node& node, bool root);
     bool accept(std::vector<int> cover);
     // mindnf_cover.cpp
