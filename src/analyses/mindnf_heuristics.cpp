@@ -81,19 +81,34 @@ std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>
 // become redundant go.
 void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
     const Word* rows = node.rows.data();
+    // times[r]: cover columns on row r; sum[r]: the sum of their indexes, which
+    // names the only one where times[r] is 1.
     std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
+    std::vector<long long> sum(static_cast<std::size_t>(rowCount_), 0);
     std::vector<char> in(static_cast<std::size_t>(columnCount_), 0);
-    for (int j : cover) {
+    auto add = [&](int j) {
         in[static_cast<std::size_t>(j)] = 1;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
-    }
-    auto active = [&](int r) { return testBit(rows, r); };
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+            ++times[static_cast<std::size_t>(r)];
+            sum[static_cast<std::size_t>(r)] += j;
+        }
+    };
     auto drop = [&](int j) {
         in[static_cast<std::size_t>(j)] = 0;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) --times[static_cast<std::size_t>(r)];
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+            --times[static_cast<std::size_t>(r)];
+            sum[static_cast<std::size_t>(r)] -= j;
+        }
+    };
+    for (int j : cover) add(j);
+    auto active = [&](int r) { return testBit(rows, r); };
+    auto ownRows = [&](int a) {
+        int count = 0;
+        for (int r : columnRows_[static_cast<std::size_t>(a)]) count += active(r) && times[static_cast<std::size_t>(r)] == 1;
+        return count;
     };
     std::vector<int> near, seen;
-    std::vector<char> isSeen(static_cast<std::size_t>(columnCount_), 0);
+    std::vector<int> inC(static_cast<std::size_t>(columnCount_), 0);  // own rows of a cover column that c covers
     for (bool improved = true; improved;) {
         // One pass over the columns outside the cover, each exchange made at once.
         improved = false;
@@ -102,25 +117,18 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
                 const int c = w * 64 + std::countr_zero(x);
                 if (in[static_cast<std::size_t>(c)]) continue;
                 const Word* cb = columnBits(c);
-                // Cover columns whose own rows c covers.
-                for (int a : seen) isSeen[static_cast<std::size_t>(a)] = 0;
+                // Cover columns all of whose own rows c covers.
+                for (int a : seen) inC[static_cast<std::size_t>(a)] = 0;
                 seen.clear();
-                near.clear();
                 for (int r : columnRows_[static_cast<std::size_t>(c)]) {
-                    if (!active(r)) continue;
-                    for (int a : rowColumns_[static_cast<std::size_t>(r)]) {
-                        if (!in[static_cast<std::size_t>(a)] || isSeen[static_cast<std::size_t>(a)]) continue;
-                        isSeen[static_cast<std::size_t>(a)] = 1;
-                        seen.push_back(a);
-                        bool inside = true;
-                        for (int r2 : columnRows_[static_cast<std::size_t>(a)]) {
-                            if (active(r2) && times[static_cast<std::size_t>(r2)] == 1 && !testBit(cb, r2)) {
-                                inside = false;
-                                break;
-                            }
-                        }
-                        if (inside) near.push_back(a);
-                    }
+                    if (!active(r) || times[static_cast<std::size_t>(r)] != 1) continue;
+                    const int a = static_cast<int>(sum[static_cast<std::size_t>(r)]);
+                    if (inC[static_cast<std::size_t>(a)]++ == 0) seen.push_back(a);
+                }
+                if (seen.size() < 2) continue;
+                near.clear();
+                for (int a : seen) {
+                    if (inC[static_cast<std::size_t>(a)] == ownRows(a)) near.push_back(a);
                 }
                 bool exchanged = false;
                 for (std::size_t i = 0; i < near.size() && !exchanged; ++i) {
@@ -138,8 +146,7 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
                         if (!fits) continue;
                         drop(a);
                         drop(b);
-                        in[static_cast<std::size_t>(c)] = 1;
-                        for (int r : columnRows_[static_cast<std::size_t>(c)]) ++times[static_cast<std::size_t>(r)];
+                        add(c);
                         exchanged = true;
                     }
                 }
