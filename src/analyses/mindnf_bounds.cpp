@@ -25,19 +25,23 @@ void CoverSolver::pushScope(const Word* rows, const Word* cols) {
     int localRows = 0;
     forEachBit(rows, rowWords_, [&](int r) { scope.localRow[static_cast<std::size_t>(r)] = localRows++; });
     std::vector<std::vector<int>> local;
+    std::size_t nonzeros = 0;
     forEachBit(cols, columnWords_, [&](int j) {
         std::vector<int> c;
         for (int r : columnRows_[static_cast<std::size_t>(j)]) {
             if (scope.localRow[static_cast<std::size_t>(r)] >= 0) c.push_back(scope.localRow[static_cast<std::size_t>(r)]);
         }
         if (c.empty()) return;
+        nonzeros += c.size();
         scope.localColumn[static_cast<std::size_t>(j)] = static_cast<int>(scope.globalColumns.size());
         scope.globalColumns.push_back(j);
         local.push_back(std::move(c));
     });
     scope.rows = localRows;
-    scope.size = CoverLp::tableauSize(localRows, static_cast<int>(local.size()));
-    if (scope.size <= maxTableau_) scope.lp = std::make_unique<CoverLp>(localRows, local);
+    scope.size = static_cast<std::size_t>(localRows) * local.size();
+    if (CoverLp::storageSize(localRows, static_cast<int>(local.size()), nonzeros) <= maxTableau_) {
+        scope.lp = std::make_unique<CoverLp>(localRows, local);
+    }
     scopes_.push_back(std::move(scope));
 }
 

@@ -94,12 +94,17 @@ CoverResult CoverSolver::run() {
     report(0.5);
 
     // The columns from the highest index down.
+    // The witness leans towards high columns, so that it holds more of the
+    // columns to be taken: fewer checks are left to a search.
     std::vector<char> witness(static_cast<std::size_t>(columnCount_), 0);
+    raise(best_, columnCount_);
     for (int j : best_) witness[static_cast<std::size_t>(j)] = 1;
     std::vector<int> taken;
     std::vector<Word> open = allRows();
     std::vector<double> outerRc(static_cast<std::size_t>(columnCount_), 0.0);
     double outerBound = 0.0;
+    std::vector<double> lpRc(static_cast<std::size_t>(columnCount_), 0.0);
+    double lpBound = -1.0;
     bool outerValid = false;
     for (int i = columnCount_ - 1; i >= 0 && !isEmpty(open.data(), rowWords_); --i) {
         report(0.5 + 0.5 * static_cast<double>(columnCount_ - 1 - i) / static_cast<double>(columnCount_));
@@ -112,25 +117,7 @@ CoverResult CoverSolver::run() {
         if (!witness[static_cast<std::size_t>(i)]) {
             const int slack = k - static_cast<int>(taken.size());
             if (!outerValid) {
-                Node outer{open, open, columnsBelow(i + 1), taken, outerU};
-                outerBound = lagrange(outer, outer.open.data(), slack, 100, outerRc);
-                outerU = outer.multipliers;
-                outerValid = true;
-            }
-            // The bound stays valid while only exclusions follow.
-            if (outerBound + std::max(outerRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
-
-            Node node{open, open, columnsBelow(i), taken, outerU};
-            take(node, i);
-            target_ = k;
-            firstOnly_ = true;
-            found_ = false;
-            // Most checks are settled by the reductions or a greedy cover at
-            // the outer reduced costs; only the rest need a search.
-            const Quick quick = quickCheck(node, outerRc);
-            if (quick == Quick::NoCover) continue;
-            if (quick == Quick::Unknown) {
-                // The searches share one relaxation over the open rows and the
+                // The checks share one relaxation over the open rows and the
                 // columns up to i, built again when the problem has shrunk to half.
                 const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) * static_cast<std::size_t>(i + 1);
                 if (scopes_.empty() || 2 * size < scopes_.back().size) {
@@ -138,11 +125,40 @@ CoverResult CoverSolver::run() {
                     const auto cols = columnsBelow(i + 1);
                     pushScope(open.data(), cols.data());
                 }
+                // Two bounds of the decisions so far, each with its reduced
+                // costs: subgradient steps, and the relaxation where it is at
+                // hand. Their reduced costs rule out different columns.
+                Node outer{open, open, columnsBelow(i + 1), taken, outerU};
+                outerBound = lagrange(outer, outer.open.data(), slack, 100, outerRc);
+                outerU = outer.multipliers;
+                lpBound = -1.0;
+                if (scopes_.back().lp && outerBound <= slack + kEps) {
+                    lpBound = bound(outer, slack, false, lpRc);
+                }
+                outerValid = true;
+                if (stopped_) break;
+            }
+            // The bounds stay valid while only exclusions follow.
+            if (outerBound + std::max(outerRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
+            if (lpBound >= 0 && lpBound + std::max(lpRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
+
+            Node node{open, open, columnsBelow(i), taken, outerU};
+            take(node, i);
+            target_ = k;
+            firstOnly_ = true;
+            found_ = false;
+            // Most checks are settled by the reductions or a greedy cover (at
+            // the outer reduced costs, or leaning on the witness); only the
+            // rest need a search, which starts in the shared relaxation.
+            const Quick quick = quickCheck(node, outerRc, witness);
+            if (quick == Quick::NoCover) continue;
+            if (quick == Quick::Unknown) {
                 search(node, true);
                 if (stopped_) break;
                 if (!found_) continue;
             }
             std::fill(witness.begin(), witness.end(), 0);
+            raise(best_, i);
             for (int j : best_) witness[static_cast<std::size_t>(j)] = 1;
         }
         taken.push_back(i);

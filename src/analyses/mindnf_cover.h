@@ -19,8 +19,9 @@ struct CoverResult {
     long long nodes = 0;         // search nodes visited, for measurements
 };
 
-// The largest tableau of the linear relaxation, in entries of 8 bytes (32 MB);
-// past it the lower bounds come from subgradient steps alone.
+// The most storage the linear relaxation's solver may take, in entries of 8
+// bytes (32 MB, CoverLp::storageSize); past it the lower bounds come from
+// subgradient steps alone, and at 0 they always do.
 inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 
 // `columns[j]` lists the rows (0 .. rows-1) that column j covers. The search

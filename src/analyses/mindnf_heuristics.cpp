@@ -81,43 +81,58 @@ std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>
 // become redundant go.
 void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
     const Word* rows = node.rows.data();
+    // times[r]: cover columns on row r; sum[r]: the sum of their indexes, which
+    // names the only one where times[r] is 1.
     std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
+    std::vector<long long> sum(static_cast<std::size_t>(rowCount_), 0);
     std::vector<char> in(static_cast<std::size_t>(columnCount_), 0);
-    for (int j : cover) {
+    auto add = [&](int j) {
         in[static_cast<std::size_t>(j)] = 1;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
-    }
-    auto active = [&](int r) { return testBit(rows, r); };
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+            ++times[static_cast<std::size_t>(r)];
+            sum[static_cast<std::size_t>(r)] += j;
+        }
+    };
     auto drop = [&](int j) {
         in[static_cast<std::size_t>(j)] = 0;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) --times[static_cast<std::size_t>(r)];
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+            --times[static_cast<std::size_t>(r)];
+            sum[static_cast<std::size_t>(r)] -= j;
+        }
     };
-    std::vector<int> near;
+    for (int j : cover) add(j);
+    auto active = [&](int r) { return testBit(rows, r); };
+    auto ownRows = [&](int a) {
+        int count = 0;
+        for (int r : columnRows_[static_cast<std::size_t>(a)]) count += active(r) && times[static_cast<std::size_t>(r)] == 1;
+        return count;
+    };
+    std::vector<int> near, seen;
+    std::vector<int> inC(static_cast<std::size_t>(columnCount_), 0);  // own rows of a cover column that c covers
     for (bool improved = true; improved;) {
+        // One pass over the columns outside the cover, each exchange made at once.
         improved = false;
-        for (int w = 0; w < columnWords_ && !improved; ++w) {
-            for (Word x = node.columns[static_cast<std::size_t>(w)]; x != 0 && !improved; x &= x - 1) {
+        for (int w = 0; w < columnWords_; ++w) {
+            for (Word x = node.columns[static_cast<std::size_t>(w)]; x != 0; x &= x - 1) {
                 const int c = w * 64 + std::countr_zero(x);
                 if (in[static_cast<std::size_t>(c)]) continue;
                 const Word* cb = columnBits(c);
-                // Cover columns whose own rows c covers.
-                near.clear();
+                // Cover columns all of whose own rows c covers.
+                for (int a : seen) inC[static_cast<std::size_t>(a)] = 0;
+                seen.clear();
                 for (int r : columnRows_[static_cast<std::size_t>(c)]) {
-                    if (!active(r)) continue;
-                    for (int a : rowColumns_[static_cast<std::size_t>(r)]) {
-                        if (!in[static_cast<std::size_t>(a)] || std::find(near.begin(), near.end(), a) != near.end()) continue;
-                        bool inside = true;
-                        for (int r2 : columnRows_[static_cast<std::size_t>(a)]) {
-                            if (active(r2) && times[static_cast<std::size_t>(r2)] == 1 && !testBit(cb, r2)) {
-                                inside = false;
-                                break;
-                            }
-                        }
-                        if (inside) near.push_back(a);
-                    }
+                    if (!active(r) || times[static_cast<std::size_t>(r)] != 1) continue;
+                    const int a = static_cast<int>(sum[static_cast<std::size_t>(r)]);
+                    if (inC[static_cast<std::size_t>(a)]++ == 0) seen.push_back(a);
                 }
-                for (std::size_t i = 0; i < near.size() && !improved; ++i) {
-                    for (std::size_t k = i + 1; k < near.size() && !improved; ++k) {
+                if (seen.size() < 2) continue;
+                near.clear();
+                for (int a : seen) {
+                    if (inC[static_cast<std::size_t>(a)] == ownRows(a)) near.push_back(a);
+                }
+                bool exchanged = false;
+                for (std::size_t i = 0; i < near.size() && !exchanged; ++i) {
+                    for (std::size_t k = i + 1; k < near.size() && !exchanged; ++k) {
                         const int a = near[i];
                         const int b = near[k];
                         const Word* bb = columnBits(b);
@@ -131,11 +146,11 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
                         if (!fits) continue;
                         drop(a);
                         drop(b);
-                        in[static_cast<std::size_t>(c)] = 1;
-                        for (int r : columnRows_[static_cast<std::size_t>(c)]) ++times[static_cast<std::size_t>(r)];
-                        improved = true;
+                        add(c);
+                        exchanged = true;
                     }
                 }
+                improved = improved || exchanged;
             }
         }
         if (!improved) break;
@@ -178,6 +193,50 @@ std::vector<int> CoverSolver::heuristic(const Node& node, const std::vector<doub
     }
     if (!best.empty()) improve(node, best);
     return best;
+}
+
+// Moves a cover of all rows towards higher columns: a column below `end` gives
+// way to the highest column below `end` that covers every row only it covered,
+// when that one is higher, until no such exchange is left. Columns from `end`
+// on stay as they are; the size never changes.
+void CoverSolver::raise(std::vector<int>& cover, int end) const {
+    std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
+    std::vector<char> in(static_cast<std::size_t>(columnCount_), 0);
+    for (int j : cover) {
+        in[static_cast<std::size_t>(j)] = 1;
+        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
+    }
+    std::vector<Word> own(static_cast<std::size_t>(rowWords_));
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int& w : cover) {
+            if (w >= end) continue;
+            std::fill(own.begin(), own.end(), 0);
+            int first = -1;
+            for (int r : columnRows_[static_cast<std::size_t>(w)]) {
+                if (times[static_cast<std::size_t>(r)] != 1) continue;
+                setBit(own.data(), r);
+                if (first < 0) first = r;
+            }
+            if (first < 0) continue;
+            int best = w;
+            for (int c : rowColumns_[static_cast<std::size_t>(first)]) {
+                if (c <= best || c >= end || in[static_cast<std::size_t>(c)]) continue;
+                const Word* cb = columnBits(c);
+                bool all = true;
+                for (int v = 0; v < rowWords_ && all; ++v) all = (own[static_cast<std::size_t>(v)] & ~cb[v]) == 0;
+                if (all) best = c;
+            }
+            if (best == w) continue;
+            in[static_cast<std::size_t>(w)] = 0;
+            for (int r : columnRows_[static_cast<std::size_t>(w)]) --times[static_cast<std::size_t>(r)];
+            in[static_cast<std::size_t>(best)] = 1;
+            for (int r : columnRows_[static_cast<std::size_t>(best)]) ++times[static_cast<std::size_t>(r)];
+            w = best;
+            moved = true;
+        }
+    }
+    std::sort(cover.begin(), cover.end());
 }
 
 }  // namespace qv::mindnf_detail

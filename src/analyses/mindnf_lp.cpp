@@ -1,4 +1,8 @@
+// The dense dual simplex behind CoverLp when CLP is not at hand: the whole
+// tableau in memory, Devex pricing of the leaving row, a two-pass ratio test.
 #include "analyses/mindnf_lp.h"
+
+#ifndef QUORVEL_HAVE_CLP
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +23,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns)
     : m_(rows), n_(static_cast<int>(columns.size())), columns_(columns) {
     reset();
+}
+
+CoverLp::~CoverLp() = default;
+
+std::size_t CoverLp::storageSize(int rows, int columns, std::size_t) {
+    return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
 // The surplus basis: every row's surplus basic, every column nonbasic at 0.
@@ -232,3 +242,4 @@ void CoverLp::duals(std::vector<double>& y) const {
 
 }  // namespace qv::mindnf_detail
 
+#endif  // QUORVEL_HAVE_CLP

@@ -1,14 +1,17 @@
 // The linear relaxation of a set cover problem, solved by a bounded dual
-// simplex on a dense tableau:
+// simplex:
 //   minimise sum x_j  subject to  sum_{j covers r} x_j >= 1 for every row r,
 //   lo_j <= x_j <= hi_j with bounds 0 or 1.
-// The tableau is kept from one solve to the next, so a solve after a few bound
+// Where CLP is at hand (QUORVEL_HAVE_CLP) its sparse dual simplex solves it
+// (mindnf_lp_clp.cpp); otherwise a dense tableau of our own (mindnf_lp.cpp).
+// The basis is kept from one solve to the next, so a solve after a few bound
 // changes (a node of a branch and bound) takes a few pivots. The caller turns
-// the row duals into a lower bound itself, so rounding in the tableau can make
+// the row duals into a lower bound itself, so rounding in the solver can make
 // the bound weaker but never wrong.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "workspace/long_task.h"
@@ -21,11 +24,23 @@ public:
 
     // columns[j] lists the rows (0 .. rows-1) that column j covers.
     CoverLp(int rows, const std::vector<std::vector<int>>& columns);
+    ~CoverLp();
+    CoverLp(const CoverLp&) = delete;
+    CoverLp& operator=(const CoverLp&) = delete;
 
-    // Entries of a tableau of this problem: rows x columns.
-    static std::size_t tableauSize(int rows, int columns) {
-        return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    }
+    // The storage the solver needs for this problem, in entries of 8 bytes:
+    // the tableau (rows x columns) for the dense one, the nonzeros and a
+    // factorisation's share for the sparse one.
+    static std::size_t storageSize(int rows, int columns, std::size_t nonzeros);
+
+    // Whether a relaxation built afresh over a node's smaller problem pays off
+    // against warm solves of the enclosing one: the dense tableau's pivots
+    // cost its whole size, the sparse solver's do not.
+#ifdef QUORVEL_HAVE_CLP
+    static constexpr bool kRebuildSmaller = false;
+#else
+    static constexpr bool kRebuildSmaller = true;
+#endif
 
     // Solves with the bounds lo[j], hi[j] (0 or 1 each, lo <= hi), in at most
     // maxPivots pivots; stops early (Limit) when `control` asks to stop.
@@ -45,6 +60,11 @@ public:
     void reset();
 
 private:
+#ifdef QUORVEL_HAVE_CLP
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+    long long pivots_ = 0;
+#else
     void pivot(int r, int q);
     void placeNonbasic(const std::vector<char>& lo, const std::vector<char>& hi);
 
@@ -62,6 +82,7 @@ private:
     std::vector<double> lo_, hi_;  // per variable
     long long pivots_ = 0;
     long long pivotsSinceReset_ = 0;
+#endif
 };
 
 }  // namespace qv::mindnf_detail

@@ -24,9 +24,12 @@ bool CoverSolver::accept(std::vector<int> cover) {
 }
 
 // A check without relaxation: the reductions (which may prove that no cover
-// within the target exists), then greedy covers at the given reduced costs,
-// plain and leaning towards high columns. A cover found is accepted.
-CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>& reducedCosts) {
+// within the target exists), then greedy covers: one that prefers the columns
+// of the witness (a cover that differs from it by a few exchanges is often
+// there), then at the given reduced costs, plain and leaning towards high
+// columns. A cover found is accepted.
+CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>& reducedCosts,
+                                           const std::vector<char>& witness) {
     if (!reduce(node)) return Quick::NoCover;
     const int slack = target_ - static_cast<int>(node.chosen.size());
     if (isEmpty(node.rows.data(), rowWords_)) {
@@ -36,22 +39,30 @@ CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>
     if (slack <= 0) return Quick::NoCover;
     lpHaveValues_ = false;  // the greedy covers use no relaxation values here
     std::vector<double> cost(static_cast<std::size_t>(columnCount_), 1.0);
+    // A greedy cover at the costs in `cost`, accepted when it fits the slack.
+    auto tryCost = [&] {
+        std::vector<int> cover = greedy(node, cost);
+        if (cover.empty()) return false;
+        improve(node, cover);
+        if (static_cast<int>(cover.size()) > slack) return false;
+        cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
+        accept(std::move(cover));
+        return true;
+    };
     auto tryGreedy = [&](const std::vector<double>& rc) {
         for (const double lean : {0.0, 0.5}) {
             forEachBit(node.columns.data(), columnWords_, [&](int j) {
                 const double low = 1.0 - static_cast<double>(j) / static_cast<double>(columnCount_);
                 cost[static_cast<std::size_t>(j)] = std::max(rc[static_cast<std::size_t>(j)], 0.0) + 0.05 + lean * low;
             });
-            std::vector<int> cover = greedy(node, cost);
-            if (cover.empty()) continue;
-            improve(node, cover);
-            if (static_cast<int>(cover.size()) > slack) continue;
-            cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
-            accept(std::move(cover));
-            return true;
+            if (tryCost()) return true;
         }
         return false;
     };
+    forEachBit(node.columns.data(), columnWords_, [&](int j) {
+        cost[static_cast<std::size_t>(j)] = witness[static_cast<std::size_t>(j)] ? 0.2 : 1.0;
+    });
+    if (tryCost()) return Quick::Cover;
     if (tryGreedy(reducedCosts)) return Quick::Cover;
     // Reduced costs of the node itself, from a few subgradient steps; their
     // bound may also show that no cover within the slack exists.
@@ -77,7 +88,11 @@ bool CoverSolver::search(Node& node, bool root) {
         if (!guard.pushed) {
             const std::size_t size = static_cast<std::size_t>(popcount(node.rows.data(), rowWords_)) *
                                      static_cast<std::size_t>(popcount(node.columns.data(), columnWords_));
-            if (scopes_.empty() || 2 * size < scopes_.back().size) {
+            // Below the root of a search, a node whose problem is less than half
+            // of the enclosing relaxation's gets its own where that pays off,
+            // or where the enclosing one was too big to build.
+            const bool smaller = !root && !scopes_.empty() && 2 * size < scopes_.back().size;
+            if (scopes_.empty() || (smaller && (CoverLp::kRebuildSmaller || !scopes_.back().lp))) {
                 pushScope(node.rows.data(), node.columns.data());
                 guard.pushed = true;
             }

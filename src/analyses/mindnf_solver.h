@@ -19,17 +19,22 @@
 //    upper bound;
 //  - binary branching on the most fractional column of the relaxation, taken
 //    first (on a row with the fewest columns when there is no relaxation).
-// The relaxation of a node is built over the node's own problem when that is
-// less than half of the enclosing one, and kept for its subtree: back at the
-// parent, the parent's relaxation is still at its optimum.
+// Below the root of a search, the relaxation of a node is built over the
+// node's own problem when that is less than half of the enclosing one and the
+// solver gains by it (CoverLp::kRebuildSmaller, or the enclosing one was too
+// big to build), and kept for its subtree: back at the parent, the parent's
+// relaxation is solved again from its last basis.
 //
 // First the smallest size K is proved. Then the columns are decided from the
 // highest index down: a column of the current witness (a K-cover agreeing with
 // every decision) is taken; any other one is taken only when a K-cover that
 // takes it is found (by the reductions and greedy covers first, by a search
-// when they do not settle it), and that cover becomes the witness. The greedy
-// covers lean towards high columns, so the witness holds more of the columns
-// still to decide.
+// when they do not settle it), and that cover becomes the witness. The
+// decisions so far have two bounds (subgradient steps, and the relaxation that
+// all checks share), whose reduced costs rule most columns out without a
+// check. The witness is moved towards high columns by exchanges, and the
+// greedy covers lean towards high columns and towards the witness, so the
+// witness holds more of the columns still to decide.
 //
 // A search only ever answers whether a cover within the target exists under
 // the decisions made so far; which cover wins is settled by the decisions. So
@@ -109,9 +114,10 @@ private:
     std::vector<int> greedy(const Node& node, const std::vector<double>& cost) const;
     void improve(const Node& node, std::vector<int>& cover) const;
     std::vector<int> heuristic(const Node& node, const std::vector<double>& reducedCosts) const;
+    void raise(std::vector<int>& cover, int end) const;
     // mindnf_search.cpp
     enum class Quick { Cover, NoCover, Unknown };
-    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts);
+    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
     bool search(Node& node, bool root);
     bool accept(std::vector<int> cover);
     // mindnf_cover.cpp

@@ -1,0 +1,125 @@
+// CoverLp on CLP's sparse dual simplex. The model is built once; a solve sets
+// the column bounds and runs the dual simplex from the basis the last solve
+// left, so a node of the branch and bound costs a few pivots. An event handler
+// polls the control every few iterations, so a stop ends a long solve soon.
+#include "analyses/mindnf_lp.h"
+
+#ifdef QUORVEL_HAVE_CLP
+
+#include <ClpEventHandler.hpp>
+#include <ClpSimplex.hpp>
+#include <CoinHelperFunctions.hpp>
+#include <CoinMessageHandler.hpp>
+
+#include <algorithm>
+#include <limits>
+
+namespace qv::mindnf_detail {
+
+namespace {
+
+// Stops the simplex when the control asks to, checked every 4th iteration.
+class StopHandler : public ClpEventHandler {
+public:
+    explicit StopHandler(const LongTaskControl* const* control) : control_(control) {}
+    int event(Event whichEvent) override {
+        if (whichEvent != endOfIteration || !*control_) return -1;
+        if ((++iterations_ & 3) != 0) return -1;
+        return (*control_)->stopRequested() ? 0 : -1;
+    }
+    ClpEventHandler* clone() const override { return new StopHandler(*this); }
+
+private:
+    const LongTaskControl* const* control_;
+    unsigned iterations_ = 0;
+};
+
+}  // namespace
+
+struct CoverLp::Engine {
+    CoinMessageHandler quiet;  // outlives the model that writes to it
+    ClpSimplex model;
+    const LongTaskControl* control = nullptr;  // of the solve under way
+    int columns = 0;
+    bool keepsFactorization = false;  // the last solve kept its factorisation for the next
+};
+
+CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engine_(std::make_unique<Engine>()) {
+    Engine& e = *engine_;
+    e.columns = static_cast<int>(columns.size());
+    std::vector<CoinBigIndex> start(1, 0);
+    std::vector<int> index;
+    std::vector<double> element;
+    for (const auto& column : columns) {
+        for (int r : column) {
+            index.push_back(r);
+            element.push_back(1.0);
+        }
+        start.push_back(static_cast<CoinBigIndex>(index.size()));
+    }
+    const std::vector<double> colLower(columns.size(), 0.0), colUpper(columns.size(), 1.0), cost(columns.size(), 1.0);
+    const std::vector<double> rowLower(static_cast<std::size_t>(rows), 1.0);
+    const std::vector<double> rowUpper(static_cast<std::size_t>(rows), COIN_DBL_MAX);
+    e.quiet.setLogLevel(0);
+    e.model.passInMessageHandler(&e.quiet);
+    e.model.setLogLevel(0);
+    e.model.scaling(0);  // every coefficient is 1
+    e.model.loadProblem(e.columns, rows, start.data(), index.data(), element.data(), colLower.data(), colUpper.data(),
+                        cost.data(), rowLower.data(), rowUpper.data());
+    StopHandler handler(&e.control);
+    e.model.passInEventHandler(&handler);
+    e.model.allSlackBasis(true);
+}
+
+CoverLp::~CoverLp() = default;
+
+// The column copy and the row copy of the matrix, a factorisation about as
+// large, and the work vectors.
+std::size_t CoverLp::storageSize(int rows, int columns, std::size_t nonzeros) {
+    return 3 * nonzeros + 8 * (static_cast<std::size_t>(rows) + static_cast<std::size_t>(columns));
+}
+
+void CoverLp::reset() {
+    Engine& e = *engine_;
+    if (e.keepsFactorization) e.model.finish(0);
+    e.keepsFactorization = false;
+    e.model.allSlackBasis(true);
+}
+
+CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<char>& hi, int maxPivots,
+                               const LongTaskControl* control) {
+    Engine& e = *engine_;
+    double* lower = e.model.columnLower();
+    double* upper = e.model.columnUpper();
+    for (int j = 0; j < e.columns; ++j) {
+        lower[j] = lo[static_cast<std::size_t>(j)] ? 1.0 : 0.0;
+        upper[j] = hi[static_cast<std::size_t>(j)] ? 1.0 : 0.0;
+    }
+    e.control = control;
+    e.model.setMaximumIterations(maxPivots);
+    // Bounds alone change between solves, so the basis' factorisation carries over.
+    e.model.dual(0, e.keepsFactorization ? 3 : 1);
+    e.keepsFactorization = true;
+    e.control = nullptr;
+    pivots_ += e.model.numberIterations();
+    if (e.model.isProvenOptimal()) return Status::Optimal;
+    if (e.model.isProvenPrimalInfeasible()) return Status::Infeasible;
+    return Status::Limit;
+}
+
+void CoverLp::duals(std::vector<double>& y) const {
+    const ClpSimplex& m = engine_->model;
+    const double* dual = m.getRowPrice();
+    y.assign(static_cast<std::size_t>(m.getNumRows()), 0.0);
+    for (int i = 0; i < m.getNumRows(); ++i) y[static_cast<std::size_t>(i)] = std::max(0.0, dual[i]);
+}
+
+void CoverLp::primal(std::vector<double>& x) const {
+    const ClpSimplex& m = engine_->model;
+    const double* value = m.getColSolution();
+    x.assign(value, value + m.getNumCols());
+}
+
+}  // namespace qv::mindnf_detail
+
+#endif  // QUORVEL_HAVE_CLP
