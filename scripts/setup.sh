@@ -4,8 +4,10 @@
 set -euo pipefail
 # dpkg-dev, desktop-file-utils and appstream build and check the Debian package;
 # clang and its runtime (libFuzzer, the sanitizers) build the fuzz targets.
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
-          dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
+# coinor-libclp-dev (found through pkg-config) solves the minimal forms' linear
+# relaxations.
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
+          coinor-libclp-dev dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
