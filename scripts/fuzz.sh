@@ -47,7 +47,16 @@ for target in "${targets[@]}"; do
         -max_len=4096 -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds"
         "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 -print_funcs=0)
   echo "== $target: $seconds s"
-  (cd "$build" && "$build/fuzz/$target" "${args[@]}" "$corpus")
+  # In fork mode the status is 70 when the last job ended on a time-out, which
+  # the checks below treat as a slow input; a crash, leak or out-of-memory
+  # leaves its artifact. Any other failing status (the fuzzer could not run)
+  # is a finding of its own.
+  status=0
+  (cd "$build" && "$build/fuzz/$target" "${args[@]}" "$corpus") || status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 70 ]; then
+    echo "== $target: the fuzzer ended with status $status"
+    found=1
+  fi
   # Keep in the source tree only the inputs that add coverage to what is kept there.
   "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$saved" "$corpus" >/dev/null 2>&1 || true
   # A crash, a sanitizer report, a leak or running out of memory fails the run.
