@@ -1,5 +1,7 @@
 #include "analyses/mindnf_reference.h"
 
+#include "analyses/mindnf_primes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -265,6 +267,33 @@ std::size_t independentTrueRows(const Tfuncvector& vector, std::mt19937_64& rng,
         best = std::max(best, chosen.size());
     }
     return best;
+}
+
+std::string plainSearchText(const Tfuncvector& vector, int n, std::size_t maxPrimes) {
+    std::vector<std::uint64_t> minterms;
+    for (std::size_t k = 0; k < vector.values.size(); ++k) {
+        if (vector.values[k]) minterms.push_back(k);
+    }
+    if (minterms.empty() || minterms.size() > 256) return {};
+    const auto primes = mindnf_detail::primeImplicants(minterms, n);
+    if (primes.size() > maxPrimes) return {};
+    std::vector<Rows256> columns;
+    for (const auto& m : primes) {
+        Rows256 c{0, 0, 0, 0};
+        for (std::size_t t = 0; t < minterms.size(); ++t) {
+            if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
+        }
+        columns.push_back(c);
+    }
+    const int rows = static_cast<int>(minterms.size());
+    const int k = smallCoverMinimum(rows, columns);
+    const std::vector<std::string> names(vector.alphabet.names.begin() + 2, vector.alphabet.names.end());
+    std::string text;
+    for (int j : smallCoverLargest(rows, columns, k)) {
+        if (!text.empty()) text += '|';
+        text += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
+    }
+    return text;
 }
 
 }  // namespace qv::mindnf_reference

@@ -67,6 +67,12 @@ int smallCoverMinimum(int rows, const std::vector<Rows256>& columns);
 // the highest index down), as ascending indexes.
 std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns, int size);
 
+// The minimal DNF the plain cover search gives over the gluing's primes of the
+// vector's first n inputs: the largest cover of the smallest size, written as
+// the minimal form writes it. Empty when the chart has no true row, more than
+// 256 true rows or more than `maxPrimes` primes (past the plain search).
+std::string plainSearchText(const Tfuncvector& vector, int n, std::size_t maxPrimes);
+
 // Whether true rows a and b lie in one prime implicant of the vector.
 bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b);
 

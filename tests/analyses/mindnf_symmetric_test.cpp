@@ -30,42 +30,13 @@ Tfuncvector symmetric(int n, unsigned byWeight) {
     return testing::makeVector(names, digits);
 }
 
-// The reference's answer: the largest cover of the smallest size, written as
-// the minimal form writes it; empty when the chart is past the plain search.
-std::string referenceText(const Tfuncvector& v, int n) {
-    std::vector<std::uint64_t> minterms;
-    for (std::size_t k = 0; k < v.values.size(); ++k) {
-        if (v.values[k]) minterms.push_back(k);
-    }
-    if (minterms.empty() || minterms.size() > 256) return {};
-    const auto primes = mindnf_detail::primeImplicants(minterms, n);
-    if (primes.size() > 46) return {};
-    std::vector<mindnf_reference::Rows256> columns;
-    for (const auto& m : primes) {
-        mindnf_reference::Rows256 c{0, 0, 0, 0};
-        for (std::size_t t = 0; t < minterms.size(); ++t) {
-            if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
-        }
-        columns.push_back(c);
-    }
-    const int rows = static_cast<int>(minterms.size());
-    const int k = mindnf_reference::smallCoverMinimum(rows, columns);
-    std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
-    std::string text;
-    for (int j : mindnf_reference::smallCoverLargest(rows, columns, k)) {
-        if (!text.empty()) text += '|';
-        text += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
-    }
-    return text;
-}
-
 TEST(MinDnfSymmetric, EverySymmetricFunctionOfFiveAndSixInputsMatchesThePlainSearch) {
     int checked = 0;
     int manyPrimes = 0;  // charts where the tie-break has much to choose from
     for (const int n : {5, 6}) {
         for (unsigned byWeight = 1; byWeight < (1u << (n + 1)); ++byWeight) {
             const auto v = symmetric(n, byWeight);
-            const std::string expected = referenceText(v, n);
+            const std::string expected = mindnf_reference::plainSearchText(v, n, 46);
             if (expected.empty()) continue;
             const auto result = minDnf(v, MinFormParams{true, kNoLongTaskControl});
             ASSERT_EQ(result.status, MinFormStatus::Ok) << n << " inputs, weights " << byWeight;

@@ -256,29 +256,8 @@ TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
     for (int round = 0; round < 40; ++round) {
         const int n = 7 + round % 2;
         const auto v = randomVector(n, n == 7 ? 0.2 : 0.1, rng);
-        std::vector<std::uint64_t> minterms;
-        for (std::size_t k = 0; k < v.values.size(); ++k) {
-            if (v.values[k]) minterms.push_back(k);
-        }
-        if (minterms.empty() || minterms.size() > 256) continue;
-        const auto primes = mindnf_detail::primeImplicants(minterms, n);
-        if (primes.size() > 48) continue;
-        std::vector<mindnf_reference::Rows256> columns;
-        for (const auto& m : primes) {
-            mindnf_reference::Rows256 c{0, 0, 0, 0};
-            for (std::size_t t = 0; t < minterms.size(); ++t) {
-                if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
-            }
-            columns.push_back(c);
-        }
-        const int rows = static_cast<int>(minterms.size());
-        const int k = mindnf_reference::smallCoverMinimum(rows, columns);
-        std::string expected;
-        std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
-        for (int j : mindnf_reference::smallCoverLargest(rows, columns, k)) {
-            if (!expected.empty()) expected += '|';
-            expected += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
-        }
+        const std::string expected = mindnf_reference::plainSearchText(v, n, 48);
+        if (expected.empty()) continue;
         const auto o = minimise(v, true);
         EXPECT_EQ(o.text, expected) << "round " << round;
         EXPECT_TRUE(reproduces(o.text, v)) << "round " << round;
