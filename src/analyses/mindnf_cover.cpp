@@ -33,6 +33,10 @@ CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns,
     }
     subgradient_.assign(static_cast<std::size_t>(rowCount_), 0.0);
     reducedCostNow_.assign(static_cast<std::size_t>(columnCount_), 0.0);
+    for (std::size_t side = 0; side < 2; ++side) {
+        pseudoSum_[side].assign(static_cast<std::size_t>(columnCount_), 0.0);
+        pseudoCount_[side].assign(static_cast<std::size_t>(columnCount_), 0);
+    }
 }
 
 std::vector<Word> CoverSolver::allRows() const {
@@ -77,7 +81,7 @@ CoverResult CoverSolver::run() {
     // The smallest size K.
     std::vector<double> outerU(static_cast<std::size_t>(rowCount_), 0.0);
     {
-        Node root{allRows(), allRows(), columnsBelow(columnCount_), {}, outerU};
+        Node root{allRows(), allRows(), columnsBelow(columnCount_), {}, outerU, {}};
         target_ = columnCount_;
         firstOnly_ = false;
         found_ = false;
@@ -128,7 +132,7 @@ CoverResult CoverSolver::run() {
                 // Two bounds of the decisions so far, each with its reduced
                 // costs: subgradient steps, and the relaxation where it is at
                 // hand. Their reduced costs rule out different columns.
-                Node outer{open, open, columnsBelow(i + 1), taken, outerU};
+                Node outer{open, open, columnsBelow(i + 1), taken, outerU, {}};
                 outerBound = lagrange(outer, outer.open.data(), slack, 100, outerRc);
                 outerU = outer.multipliers;
                 lpBound = -1.0;
@@ -142,7 +146,7 @@ CoverResult CoverSolver::run() {
             if (outerBound + std::max(outerRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
             if (lpBound >= 0 && lpBound + std::max(lpRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
 
-            Node node{open, open, columnsBelow(i), taken, outerU};
+            Node node{open, open, columnsBelow(i), taken, outerU, {}};
             take(node, i);
             target_ = k;
             firstOnly_ = true;

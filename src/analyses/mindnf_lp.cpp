@@ -232,6 +232,10 @@ void CoverLp::primal(std::vector<double>& x) const {
     }
 }
 
+void CoverLp::saveBasis(std::vector<unsigned char>& basis) const { basis.clear(); }
+
+void CoverLp::restoreBasis(const std::vector<unsigned char>&) {}
+
 void CoverLp::duals(std::vector<double>& y) const {
     y.assign(static_cast<std::size_t>(m_), 0.0);
     for (int k = 0; k < n_; ++k) {

@@ -55,6 +55,13 @@ public:
 
     long long pivots() const { return pivots_; }
 
+    // The basis of the last solve, and a later return to it: a branch and
+    // bound solves its second child from the parent's basis rather than from
+    // wherever the first child's subtree left off. Where the solver cannot
+    // return (the dense tableau), restoreBasis does nothing.
+    void saveBasis(std::vector<unsigned char>& basis) const;
+    void restoreBasis(const std::vector<unsigned char>& basis);
+
     // Back to the surplus basis (every column at 0), dropping the rounding
     // that pivots gather.
     void reset();

@@ -107,6 +107,19 @@ CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<ch
     return Status::Limit;
 }
 
+void CoverLp::saveBasis(std::vector<unsigned char>& basis) const {
+    const ClpSimplex& m = engine_->model;
+    const unsigned char* status = const_cast<ClpSimplex&>(m).statusArray();
+    basis.assign(status, status + m.getNumCols() + m.getNumRows());
+}
+
+void CoverLp::restoreBasis(const std::vector<unsigned char>& basis) {
+    Engine& e = *engine_;
+    if (e.keepsFactorization) e.model.finish(0);
+    e.keepsFactorization = false;
+    std::copy(basis.begin(), basis.end(), e.model.statusArray());
+}
+
 void CoverLp::duals(std::vector<double>& y) const {
     const ClpSimplex& m = engine_->model;
     const double* dual = m.getRowPrice();

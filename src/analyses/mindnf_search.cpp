@@ -72,6 +72,60 @@ CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>
     return Quick::Unknown;
 }
 
+// The value of the innermost relaxation's last solve.
+double CoverSolver::lpValue() const {
+    double z = 0.0;
+    for (double x : lpValues_) z += x;
+    return z;
+}
+
+// Learns how much the relaxation rose per unit of change in a column, from a
+// child's first solve.
+void CoverSolver::learn(int j, bool up, double fraction, double rise) {
+    if (fraction < 1e-6) return;
+    const std::size_t side = up ? 1 : 0;
+    pseudoSum_[side][static_cast<std::size_t>(j)] += std::max(rise, 0.0) / fraction;
+    ++pseudoCount_[side][static_cast<std::size_t>(j)];
+    pseudoTotal_[side] += std::max(rise, 0.0) / fraction;
+    ++pseudoTrials_[side];
+}
+
+// Pseudo-cost branching over the fractional columns of the node's
+// relaxation: each side of a column is judged by how much the relaxation rose
+// per unit of change when the column was branched on before (the average over
+// all columns where it has not been), and the column whose two children are
+// expected to rise most (the product of the rises) is chosen; among columns
+// not seen yet that is the most fractional one. Only the choice rests on these
+// estimates: each child bounds itself. takeFirst tells whether taking the
+// column is expected to rise less. -1 when no column is fractional.
+int CoverSolver::chooseBranch(const Node& node, bool& takeFirst) const {
+    const Scope& scope = scopes_.back();
+    auto average = [&](std::size_t side) {
+        return pseudoTrials_[side] > 0 ? pseudoTotal_[side] / static_cast<double>(pseudoTrials_[side]) : 1.0;
+    };
+    auto estimate = [&](std::size_t side, int j) {
+        const int count = pseudoCount_[side][static_cast<std::size_t>(j)];
+        return count > 0 ? pseudoSum_[side][static_cast<std::size_t>(j)] / count : average(side);
+    };
+    int pick = -1;
+    double bestScore = -1.0;
+    forEachBit(node.columns.data(), columnWords_, [&](int j) {
+        const int c = scope.localColumn[static_cast<std::size_t>(j)];
+        if (c < 0) return;
+        const double x = lpValues_[static_cast<std::size_t>(c)];
+        if (std::min(x, 1.0 - x) <= 1e-6) return;
+        const double down = estimate(0, j) * x;
+        const double up = estimate(1, j) * (1.0 - x);
+        const double score = std::max(down, 1e-6) * std::max(up, 1e-6);
+        if (score > bestScore) {
+            bestScore = score;
+            pick = j;
+            takeFirst = up <= down;
+        }
+    });
+    return pick;
+}
+
 // True when the search should end (a cover found in first-only mode, or stop).
 bool CoverSolver::search(Node& node, bool root) {
     ++nodes_;
@@ -98,6 +152,10 @@ bool CoverSolver::search(Node& node, bool root) {
             }
         }
         lower = bound(node, slack, root, reducedCosts);
+        if (node.branch.column >= 0 && lpHaveValues_ && node.branch.scopes == scopes_.size()) {
+            learn(node.branch.column, node.branch.up, node.branch.fraction, lpValue() - node.branch.parentValue);
+        }
+        node.branch.column = -1;
         if (lower > slack + kEps) return false;
 
         // Reduced-cost fixing: a column whose reduced cost lifts the bound past
@@ -128,27 +186,31 @@ bool CoverSolver::search(Node& node, bool root) {
         break;
     }
 
-    // Binary branching on the most fractional column of the relaxation.
+    // Binary branching on a fractional column of the relaxation, chosen by its
+    // pseudo-costs; the child expected to rise less is searched first, each
+    // from the node's basis.
     if (lpHaveValues_) {
-        const Scope& scope = scopes_.back();
-        int pick = -1;
-        double most = 1e-6;
-        forEachBit(node.columns.data(), columnWords_, [&](int j) {
-            const int c = scope.localColumn[static_cast<std::size_t>(j)];
-            if (c < 0) return;
-            const double x = lpValues_[static_cast<std::size_t>(c)];
-            const double fraction = std::min(x, 1.0 - x);
-            if (fraction > most) {
-                most = fraction;
-                pick = j;
-            }
-        });
+        bool takeFirst = true;
+        const double parent = lpValue();
+        const std::vector<double> values = lpValues_;
+        const int pick = chooseBranch(node, takeFirst);
         if (pick >= 0) {
+            const Scope& scope = scopes_.back();
+            CoverLp& lp = *scope.lp;
+            const double x = values[static_cast<std::size_t>(scope.localColumn[static_cast<std::size_t>(pick)])];
+            std::vector<unsigned char> basis;
+            lp.saveBasis(basis);
             Node with = node;
             take(with, pick);
-            if (search(with, false)) return true;
+            with.branch = {pick, true, 1.0 - x, parent, scopes_.size()};
+            node.branch = {pick, false, x, parent, scopes_.size()};
+            if (takeFirst && search(with, false)) return true;
+            if (takeFirst) lp.restoreBasis(basis);
             clearBit(node.columns.data(), pick);
-            return search(node, false);
+            if (search(node, false)) return true;
+            if (takeFirst) return false;
+            lp.restoreBasis(basis);
+            return search(with, false);
         }
     }
 

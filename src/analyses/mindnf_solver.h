@@ -69,6 +69,16 @@ private:
         std::vector<Word> columns;  // columns still allowed
         std::vector<int> chosen;    // columns taken, in the order taken
         std::vector<double> multipliers;  // Lagrange multiplier per row
+        // How the node was made, for the pseudo-costs: the column branched
+        // on, which way, its distance to the new bound, and the parent's
+        // relaxation value with the number of scopes it was taken in.
+        struct Branch {
+            int column = -1;
+            bool up = false;
+            double fraction = 0.0;
+            double parentValue = 0.0;
+            std::size_t scopes = 0;
+        } branch;
     };
 
     // A linear relaxation over some rows and columns (local indexes).
@@ -118,6 +128,9 @@ private:
     // mindnf_search.cpp
     enum class Quick { Cover, NoCover, Unknown };
     Quick quickCheck(Node& node, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
+    double lpValue() const;
+    void learn(int j, bool up, double fraction, double rise);
+    int chooseBranch(const Node& node, bool& takeFirst) const;
     bool search(Node& node, bool root);
     bool accept(std::vector<int> cover);
     // mindnf_cover.cpp
@@ -149,6 +162,13 @@ private:
     std::vector<double> lpDuals_;
     std::vector<double> lpValues_;  // by local column of the innermost scope
     bool lpHaveValues_ = false;
+
+    // pseudo-costs per column, [0] for leaving it out, [1] for taking it:
+    // the sum of the rises per unit and how many were seen, and over all columns
+    std::vector<double> pseudoSum_[2];
+    std::vector<int> pseudoCount_[2];
+    double pseudoTotal_[2] = {0.0, 0.0};
+    long long pseudoTrials_[2] = {0, 0};
 
     // scratch of lagrange()
     std::vector<std::size_t> activeRows_, activeColumns_;
