@@ -69,6 +69,12 @@ CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engin
     StopHandler handler(&e.control);
     e.model.passInEventHandler(&handler);
     e.model.allSlackBasis(true);
+    // Cover relaxations are highly degenerate (many optimal bases, rows met
+    // with slack 0 by several columns): perturbing from the start, rather than
+    // only once the simplex stalls, lands on vertices that the greedy covers
+    // and the branching use better (the symmetric functions' search: 934 ->
+    // 163 nodes for the hardest).
+    e.model.setPerturbation(50);
 }
 
 CoverLp::~CoverLp() = default;
