@@ -1,6 +1,7 @@
 // Upper bounds of a search node: greedy covers costed by reduced costs or by
-// the relaxation's values, improved by exchanges. Every cover returned covers
-// all rows of the node that matter using only its allowed columns.
+// the relaxation's values, and dives in the relaxation, improved by
+// exchanges. Every cover returned covers all rows of the node that matter
+// using only its allowed columns.
 
 #include "analyses/mindnf_solver.h"
 
@@ -193,6 +194,71 @@ std::vector<int> CoverSolver::heuristic(const Node& node, const std::vector<doub
     }
     if (!best.empty()) improve(node, best);
     return best;
+}
+
+// A cover found by diving in the relaxation: the columns at `threshold` or
+// more are taken (else the largest fractional one), the reductions applied and the
+// relaxation solved again, until the rows are covered; then improved. Greedy
+// covers miss the smallest size on the dense functions where a dive finds it.
+// The relaxation's basis, bounds and values are as before afterwards. Empty
+// when the dive fails (it stops past the target).
+std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
+    if (scopes_.empty() || !scopes_.back().lp) return {};
+    const Scope& scope = scopes_.back();
+    CoverLp& lp = *scope.lp;
+    std::vector<unsigned char> basis;
+    lp.saveBasis(basis);
+    const std::vector<double> values = lpValues_;
+    const std::vector<char> lower = lpLower_;
+    const std::vector<char> upper = lpUpper_;
+    const std::size_t nc = scope.globalColumns.size();
+    const int pivots = 10 * (scope.rows + static_cast<int>(nc));
+    Node d = node;
+    std::vector<int> cover;
+    std::vector<int> takeNow;
+    while (reduce(d)) {
+        if (isEmpty(d.rows.data(), rowWords_)) {
+            cover = d.chosen;
+            break;
+        }
+        std::fill(lpLower_.begin(), lpLower_.end(), 0);
+        std::fill(lpUpper_.begin(), lpUpper_.end(), 0);
+        forEachBit(d.columns.data(), columnWords_, [&](int j) {
+            const int c = scope.localColumn[static_cast<std::size_t>(j)];
+            if (c >= 0) lpUpper_[static_cast<std::size_t>(c)] = 1;
+        });
+        for (int j : d.chosen) {
+            const int c = scope.localColumn[static_cast<std::size_t>(j)];
+            if (c >= 0) lpLower_[static_cast<std::size_t>(c)] = lpUpper_[static_cast<std::size_t>(c)] = 1;
+        }
+        if (lp.solve(lpLower_, lpUpper_, pivots, control_) != CoverLp::Status::Optimal) break;
+        lp.primal(diveValues_);
+        takeNow.clear();
+        int largest = -1;
+        double most = 1e-6;
+        forEachBit(d.columns.data(), columnWords_, [&](int j) {
+            const int c = scope.localColumn[static_cast<std::size_t>(j)];
+            if (c < 0) return;
+            const double x = diveValues_[static_cast<std::size_t>(c)];
+            if (x >= threshold) {
+                takeNow.push_back(j);
+            } else if (x > most) {
+                most = x;
+                largest = j;
+            }
+        });
+        if (takeNow.empty() && largest < 0) break;  // no column to take: rounding left the rows open
+        if (takeNow.empty()) takeNow.push_back(largest);
+        for (int j : takeNow) take(d, j);
+    }
+    lp.restoreBasis(basis);
+    lpValues_ = values;
+    lpLower_ = lower;
+    lpUpper_ = upper;
+    if (cover.empty() || stopped_) return {};
+    std::vector<int> added(cover.begin() + static_cast<std::ptrdiff_t>(node.chosen.size()), cover.end());
+    improve(node, added);
+    return added;
 }
 
 // Moves a cover of all rows towards higher columns: a column below `end` gives

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -134,6 +135,7 @@ bool CoverSolver::search(Node& node, bool root) {
     ScopeGuard guard(*this);
     std::vector<double> reducedCosts(static_cast<std::size_t>(columnCount_), 0.0);
     double lower = 0.0;
+    std::size_t dives = 0;
     for (;;) {
         if (!reduce(node)) return false;
         if (isEmpty(node.rows.data(), rowWords_)) return accept(node.chosen);
@@ -178,6 +180,14 @@ bool CoverSolver::search(Node& node, bool root) {
         if (fixed) continue;
 
         std::vector<int> cover = heuristic(node, reducedCosts);
+        // At the root of a search, where a cover within the target decides
+        // most: dives in the relaxation, each taking columns at a different
+        // value, until one fits.
+        while ((cover.empty() || static_cast<int>(cover.size()) > slack) && root && lpHaveValues_ &&
+               dives < std::size(kDiveThresholds)) {
+            cover = dive(node, kDiveThresholds[dives++]);
+            if (stopped_) return true;
+        }
         if (!cover.empty() && static_cast<int>(cover.size()) <= slack) {
             cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());
             if (accept(std::move(cover))) return true;

@@ -15,10 +15,13 @@
 //    rounding in the simplex can weaken the bound but never make it wrong;
 //    subgradient steps stand in where the relaxation's tableau would be too
 //    big; reduced costs fix columns in or out;
-//  - greedy covers (costs from the relaxation) improved by exchanges, as the
-//    upper bound;
-//  - binary branching on the most fractional column of the relaxation, taken
-//    first (on a row with the fewest columns when there is no relaxation).
+//  - greedy covers (costs from the relaxation), and at the root of a search
+//    dives in the relaxation, improved by exchanges, as the upper bound;
+//  - binary branching on a fractional column of the relaxation chosen by
+//    pseudo-costs (how much the relaxation rose when the column was branched
+//    on before), the child expected to rise less first, the second child
+//    solved from the node's basis (on a row with the fewest columns when
+//    there is no relaxation).
 // Below the root of a search, the relaxation of a node is built over the
 // node's own problem when that is less than half of the enclosing one and the
 // solver gains by it (CoverLp::kRebuildSmaller, or the enclosing one was too
@@ -55,6 +58,10 @@ namespace qv::mindnf_detail {
 
 // Slack for comparisons of bounds computed in floating point.
 inline constexpr double kEps = 1e-6;
+
+// The dives at the root of a search take the columns at these values or more;
+// dives of different depth find different covers.
+inline constexpr double kDiveThresholds[] = {0.7, 0.9, 0.999};
 
 class CoverSolver {
 public:
@@ -124,6 +131,7 @@ private:
     std::vector<int> greedy(const Node& node, const std::vector<double>& cost) const;
     void improve(const Node& node, std::vector<int>& cover) const;
     std::vector<int> heuristic(const Node& node, const std::vector<double>& reducedCosts) const;
+    std::vector<int> dive(const Node& node, double threshold);
     void raise(std::vector<int>& cover, int end) const;
     // mindnf_search.cpp
     enum class Quick { Cover, NoCover, Unknown };
@@ -162,6 +170,7 @@ private:
     std::vector<double> lpDuals_;
     std::vector<double> lpValues_;  // by local column of the innermost scope
     bool lpHaveValues_ = false;
+    std::vector<double> diveValues_;  // scratch of dive()
 
     // pseudo-costs per column, [0] for leaving it out, [1] for taking it:
     // the sum of the rises per unit and how many were seen, and over all columns
