@@ -47,15 +47,10 @@ void CoverSolver::pushScope(const Word* rows, const Word* cols) {
 
 void CoverSolver::popScope() { scopes_.pop_back(); }
 
-// A lower bound on the columns still needed at the node, with the reduced cost
-// of every allowed column in reducedCosts: the Lagrangian bound at the duals of the
-// linear relaxation, or at multipliers from subgradient steps.
-double CoverSolver::bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts) {
-    const int steps = root ? 400 : 60;
-    lpHaveValues_ = false;
-    if (scopes_.empty() || !scopes_.back().lp) return lagrange(node, node.rows.data(), slack, steps, reducedCosts);
-    Scope& scope = scopes_.back();
-
+// The innermost relaxation's column bounds for the node: its allowed columns
+// free, its chosen ones at 1, the rest at 0.
+void CoverSolver::setLpBounds(const Node& node) {
+    const Scope& scope = scopes_.back();
     const std::size_t nc = scope.globalColumns.size();
     lpLower_.assign(nc, 0);
     lpUpper_.assign(nc, 0);
@@ -66,7 +61,25 @@ double CoverSolver::bound(Node& node, int slack, bool root, std::vector<double>&
         const int c = scope.localColumn[static_cast<std::size_t>(j)];
         if (c >= 0) lpLower_[static_cast<std::size_t>(c)] = lpUpper_[static_cast<std::size_t>(c)] = 1;
     }
-    const int pivots = 10 * (scope.rows + static_cast<int>(nc));
+}
+
+// The pivots one solve of the innermost relaxation may take.
+int CoverSolver::lpPivots() const {
+    const Scope& scope = scopes_.back();
+    return 10 * (scope.rows + static_cast<int>(scope.globalColumns.size()));
+}
+
+// A lower bound on the columns still needed at the node, with the reduced cost
+// of every allowed column in reducedCosts: the Lagrangian bound at the duals of the
+// linear relaxation, or at multipliers from subgradient steps.
+double CoverSolver::bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts) {
+    const int steps = root ? 400 : 60;
+    lpHaveValues_ = false;
+    if (scopes_.empty() || !scopes_.back().lp) return lagrange(node, node.rows.data(), slack, steps, reducedCosts);
+    Scope& scope = scopes_.back();
+
+    setLpBounds(node);
+    const int pivots = lpPivots();
     auto status = scope.lp->solve(lpLower_, lpUpper_, pivots, control_);
     if (status == CoverLp::Status::Infeasible) {
         // After reduce() every open row has an allowed column, so the relaxation

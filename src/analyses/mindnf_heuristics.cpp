@@ -211,8 +211,6 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
     const std::vector<double> values = lpValues_;
     const std::vector<char> lower = lpLower_;
     const std::vector<char> upper = lpUpper_;
-    const std::size_t nc = scope.globalColumns.size();
-    const int pivots = 10 * (scope.rows + static_cast<int>(nc));
     Node d = node;
     std::vector<int> cover;
     std::vector<int> takeNow;
@@ -221,17 +219,8 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
             cover = d.chosen;
             break;
         }
-        std::fill(lpLower_.begin(), lpLower_.end(), 0);
-        std::fill(lpUpper_.begin(), lpUpper_.end(), 0);
-        forEachBit(d.columns.data(), columnWords_, [&](int j) {
-            const int c = scope.localColumn[static_cast<std::size_t>(j)];
-            if (c >= 0) lpUpper_[static_cast<std::size_t>(c)] = 1;
-        });
-        for (int j : d.chosen) {
-            const int c = scope.localColumn[static_cast<std::size_t>(j)];
-            if (c >= 0) lpLower_[static_cast<std::size_t>(c)] = lpUpper_[static_cast<std::size_t>(c)] = 1;
-        }
-        if (lp.solve(lpLower_, lpUpper_, pivots, control_) != CoverLp::Status::Optimal) break;
+        setLpBounds(d);
+        if (lp.solve(lpLower_, lpUpper_, lpPivots(), control_) != CoverLp::Status::Optimal) break;
         lp.primal(diveValues_);
         takeNow.clear();
         int largest = -1;

@@ -125,6 +125,8 @@ private:
     // mindnf_bounds.cpp
     void pushScope(const Word* rows, const Word* cols);
     void popScope();
+    void setLpBounds(const Node& node);
+    int lpPivots() const;
     double bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts);
     double lagrange(Node& node, const Word* rowSet, int slack, int maxIter, std::vector<double>& reducedCosts);
     // mindnf_heuristics.cpp
