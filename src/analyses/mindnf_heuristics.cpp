@@ -200,8 +200,8 @@ std::vector<int> CoverSolver::heuristic(const Node& node, const std::vector<doub
 // more are taken (else the largest fractional one), the reductions applied and the
 // relaxation solved again, until the rows are covered; then improved. Greedy
 // covers miss the smallest size on the dense functions where a dive finds it.
-// The relaxation's basis, bounds and values are as before afterwards. Empty
-// when the dive fails (it stops past the target).
+// The relaxation's basis and values are as before afterwards (each solve sets
+// its own bounds). Empty when the dive fails (it stops past the target).
 std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
     if (scopes_.empty() || !scopes_.back().lp) return {};
     const Scope& scope = scopes_.back();
@@ -209,8 +209,6 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
     std::vector<unsigned char> basis;
     lp.saveBasis(basis);
     const std::vector<double> values = lpValues_;
-    const std::vector<char> lower = lpLower_;
-    const std::vector<char> upper = lpUpper_;
     Node d = node;
     std::vector<int> cover;
     std::vector<int> takeNow;
@@ -242,8 +240,6 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
     }
     lp.restoreBasis(basis);
     lpValues_ = values;
-    lpLower_ = lower;
-    lpUpper_ = upper;
     if (cover.empty() || stopped_) return {};
     std::vector<int> added(cover.begin() + static_cast<std::ptrdiff_t>(node.chosen.size()), cover.end());
     improve(node, added);

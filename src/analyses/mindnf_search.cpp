@@ -201,26 +201,22 @@ bool CoverSolver::search(Node& node, bool root) {
     // from the node's basis.
     if (lpHaveValues_) {
         bool takeFirst = true;
-        const double parent = lpValue();
-        const std::vector<double> values = lpValues_;
         const int pick = chooseBranch(node, takeFirst);
         if (pick >= 0) {
             const Scope& scope = scopes_.back();
             CoverLp& lp = *scope.lp;
-            const double x = values[static_cast<std::size_t>(scope.localColumn[static_cast<std::size_t>(pick)])];
+            const double parent = lpValue();
+            const double x = lpValues_[static_cast<std::size_t>(scope.localColumn[static_cast<std::size_t>(pick)])];
             std::vector<unsigned char> basis;
             lp.saveBasis(basis);
             Node with = node;
             take(with, pick);
             with.branch = {pick, true, 1.0 - x, parent, scopes_.size()};
+            clearBit(node.columns.data(), pick);  // the node itself becomes the child without the column
             node.branch = {pick, false, x, parent, scopes_.size()};
-            if (takeFirst && search(with, false)) return true;
-            if (takeFirst) lp.restoreBasis(basis);
-            clearBit(node.columns.data(), pick);
-            if (search(node, false)) return true;
-            if (takeFirst) return false;
+            if (search(takeFirst ? with : node, false)) return true;
             lp.restoreBasis(basis);
-            return search(with, false);
+            return search(takeFirst ? node : with, false);
         }
     }
 
