@@ -220,6 +220,12 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
         setLpBounds(d);
         if (lp.solve(lpLower_, lpUpper_, lpPivots(), control_) != CoverLp::Status::Optimal) break;
         lp.primal(diveValues_);
+        // The relaxation bounds every cover the dive can still reach: past the
+        // target it ends.
+        double z = 0.0;
+        for (double x : diveValues_) z += x;
+        for (int j : d.chosen) z += scope.localColumn[static_cast<std::size_t>(j)] < 0 ? 1.0 : 0.0;
+        if (z > target_ + kEps) break;
         takeNow.clear();
         int largest = -1;
         double most = 1e-6;
