@@ -182,11 +182,19 @@ bool CoverSolver::search(Node& node, bool root) {
         std::vector<int> cover = heuristic(node, reducedCosts);
         // At the root of a search, where a cover within the target decides
         // most: dives in the relaxation, each taking columns at a different
-        // value, until one fits.
-        while ((cover.empty() || static_cast<int>(cover.size()) > slack) && root && lpHaveValues_ &&
-               dives < std::size(kDiveThresholds)) {
+        // value, until one fits. In the tie-break's checks, where most
+        // answers may be "no such cover", only while dives have found covers
+        // in at least a quarter of the checks that tried them.
+        auto fits = [&] { return !cover.empty() && static_cast<int>(cover.size()) <= slack; };
+        bool diving = root && lpHaveValues_ && !fits();
+        if (diving && firstOnly_) {
+            diving = checkDives_.tried < kDiveTrials || 4 * checkDives_.found >= checkDives_.tried;
+            if (diving) ++checkDives_.tried;
+        }
+        while (diving && !fits() && dives < std::size(kDiveThresholds)) {
             cover = dive(node, kDiveThresholds[dives++]);
             if (stopped_) return true;
+            if (firstOnly_ && fits()) ++checkDives_.found;
         }
         if (!cover.empty() && static_cast<int>(cover.size()) <= slack) {
             cover.insert(cover.end(), node.chosen.begin(), node.chosen.end());

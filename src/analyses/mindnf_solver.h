@@ -62,6 +62,8 @@ inline constexpr double kEps = 1e-6;
 // The dives at the root of a search take the columns at these values or more;
 // dives of different depth find different covers.
 inline constexpr double kDiveThresholds[] = {0.7, 0.9, 0.999};
+// The checks of the tie-break that dive whatever the dives found before.
+inline constexpr long long kDiveTrials = 4;
 
 class CoverSolver {
 public:
@@ -165,6 +167,9 @@ private:
     bool found_ = false;
     bool stopped_ = false;
     long long nodes_ = 0;
+    struct {
+        long long tried = 0, found = 0;
+    } checkDives_;  // checks of the tie-break that dived, and that found a cover so
 
     // the relaxations, innermost last, and the last solve's values
     std::vector<Scope> scopes_;
