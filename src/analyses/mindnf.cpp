@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "analyses/mindnf_cover.h"
@@ -160,7 +161,11 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     }
     const bool longTask = primes.size() > kShortTaskPrimes;
     const auto cover = mindnf_detail::minimumCover(static_cast<int>(sets.onRows.size()), columns,
-                                                   longTask ? &params.control : nullptr);
+                                                   longTask ? &params.control : nullptr,
+                                                   mindnf_detail::kMaxTableau,
+                                                   longTask && std::thread::hardware_concurrency() >= 2
+                                                       ? mindnf_detail::kLookaheadCheckTime
+                                                       : -1.0);
     if (cover.stopped) return refuse(MinFormStatus::Stopped);
     if (!cover.coverable) return refuse(MinFormStatus::NoCover);
     if (steps) {

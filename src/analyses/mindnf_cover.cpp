@@ -1,20 +1,41 @@
 #include "analyses/mindnf_cover.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <future>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "analyses/mindnf_solver.h"
 
 // The outer loop of the exact minimum cover: first the smallest size K is
 // proved, then the columns are decided from the highest index down (see
-// mindnf_solver.h for the parts of the search).
+// mindnf_solver.h for the parts of the search), with the next check run
+// ahead on a second thread where the machine has one.
 
 namespace qv::mindnf_detail {
 
+struct CoverSolver::Lookahead {
+    std::atomic<bool> abort{false};
+    LongTaskControl control;  // `abort` and the deadline of the whole search
+    std::unique_ptr<CoverSolver> solver;
+    std::future<bool> answer;   // whether the check found a cover
+    std::atomic<bool> done{false};  // the answer is there
+    int column = -1;            // the column of the check under way, -1 when none
+    std::size_t decisions = 0;  // the columns taken when it started
+};
+
 CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                         std::size_t maxTableau)
-    : rowCount_(rows), columnCount_(static_cast<int>(columns.size())), control_(control), maxTableau_(maxTableau) {
+                         std::size_t maxTableau, double lookaheadAfter, bool race)
+    : rowCount_(rows),
+      columnCount_(static_cast<int>(columns.size())),
+      control_(control),
+      maxTableau_(maxTableau),
+      lookaheadAfter_(lookaheadAfter),
+      raceAhead_(race) {
     rowWords_ = wordsFor(rowCount_);
     columnWords_ = wordsFor(columnCount_);
     columnRows_.resize(static_cast<std::size_t>(columnCount_));
@@ -37,7 +58,34 @@ CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns,
         pseudoSum_[side].assign(static_cast<std::size_t>(columnCount_), 0.0);
         pseudoCount_[side].assign(static_cast<std::size_t>(columnCount_), 0);
     }
+    if (lookaheadAfter >= 0) {
+        ahead_ = std::make_unique<Lookahead>();
+        ahead_->control.cancel = &ahead_->abort;
+        if (control_) ahead_->control.deadline = control_->deadline;
+        ahead_->solver.reset(new CoverSolver(*this, &ahead_->control));
+    }
 }
+
+CoverSolver::CoverSolver(const CoverSolver& problem, const LongTaskControl* control)
+    : rowCount_(problem.rowCount_),
+      columnCount_(problem.columnCount_),
+      rowWords_(problem.rowWords_),
+      columnWords_(problem.columnWords_),
+      columnRows_(problem.columnRows_),
+      rowColumns_(problem.rowColumns_),
+      columnBitsStore_(problem.columnBitsStore_),
+      rowBitsStore_(problem.rowBitsStore_),
+      control_(control),
+      maxTableau_(problem.maxTableau_),
+      subgradient_(problem.subgradient_),
+      reducedCostNow_(problem.reducedCostNow_) {
+    for (std::size_t side = 0; side < 2; ++side) {
+        pseudoSum_[side] = problem.pseudoSum_[side];
+        pseudoCount_[side] = problem.pseudoCount_[side];
+    }
+}
+
+CoverSolver::~CoverSolver() { cancelAhead(); }
 
 std::vector<Word> CoverSolver::allRows() const {
     std::vector<Word> b(static_cast<std::size_t>(rowWords_), 0);
@@ -52,7 +100,7 @@ std::vector<Word> CoverSolver::columnsBelow(int end) const {
 }
 
 bool CoverSolver::pollStop() {
-    if (!stopped_ && control_ && control_->stopRequested()) stopped_ = true;
+    if (!stopped_ && ((control_ && control_->stopRequested()) || (race_ && race_->load()))) stopped_ = true;
     return stopped_;
 }
 
@@ -112,6 +160,7 @@ CoverResult CoverSolver::run() {
     bool outerValid = false;
     for (int i = columnCount_ - 1; i >= 0 && !isEmpty(open.data(), rowWords_); --i) {
         report(0.5 + 0.5 * static_cast<double>(columnCount_ - 1 - i) / static_cast<double>(columnCount_));
+        if (ahead_ && ahead_->column > i) cancelAhead();  // passed without its answer
         if (pollStop()) break;
         const Word* cb = columnBits(i);
         bool useful = false;
@@ -148,28 +197,79 @@ CoverResult CoverSolver::run() {
 
             Node node{open, open, columnsBelow(i), taken, outerU, {}};
             take(node, i);
-            target_ = k;
-            firstOnly_ = true;
-            found_ = false;
-            // Most checks are settled by the reductions or a greedy cover (at
-            // the outer reduced costs, or leaning on the witness); only the
-            // rest need a search, which starts in the shared relaxation.
-            const Quick quick = quickCheck(node, outerRc, witness);
-            if (quick == Quick::NoCover) continue;
-            if (quick == Quick::Unknown) {
-                search(node, true);
-                if (stopped_) break;
-                if (!found_) continue;
+            if (ahead_ && ahead_->column == i && ahead_->decisions == taken.size()) {
+                // Checked ahead under these decisions. Until that answer is
+                // there this solver checks too, and the first answer counts:
+                // the same check can take very different times in the two.
+                bool mine = false;
+                bool found = false;
+                if (raceAhead_ && !ahead_->done.load()) {
+                    race_ = &ahead_->done;
+                    found = checkColumn(node, k, outerRc, witness);
+                    race_ = nullptr;
+                    if (stopped_ && control_ && control_->stopRequested()) break;
+                    mine = !stopped_;
+                    stopped_ = false;
+                }
+                if (mine) {
+                    cancelAhead();
+                } else {
+                    // The answer from the second thread, waited for where this
+                    // solver did not race it, answering a stop meanwhile.
+                    while (ahead_->answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+                        if (pollStop()) break;
+                    }
+                    if (stopped_) break;
+                    ++result.checksAhead;
+                    found = ahead_->answer.get();
+                    ahead_->column = -1;
+                    if (ahead_->solver->stopped_) {
+                        stopped_ = true;
+                        break;
+                    }
+                    if (found) best_ = ahead_->solver->best_;
+                }
+                if (!found) continue;
+            } else {
+                cancelAhead();
+                // The check of the next column that may need a search runs
+                // ahead meanwhile, once checks take long enough to pay for a
+                // thread; it stops at the witness's next column, which would
+                // be taken without a check.
+                const bool worthIt = ahead_ && checkTime_ >= lookaheadAfter_;
+                for (int j = i - 1; j >= 0 && worthIt; --j) {
+                    const Word* jb = columnBits(j);
+                    bool adds = false;
+                    for (int w = 0; w < rowWords_ && !adds; ++w) adds = (jb[w] & open[static_cast<std::size_t>(w)]) != 0;
+                    if (!adds) continue;
+                    if (witness[static_cast<std::size_t>(j)]) break;
+                    if (outerBound + std::max(outerRc[static_cast<std::size_t>(j)], 0.0) > slack + kEps) continue;
+                    if (lpBound >= 0 && lpBound + std::max(lpRc[static_cast<std::size_t>(j)], 0.0) > slack + kEps) continue;
+                    startAhead(j, k, open, taken, outerRc, witness, outerU);
+                    break;
+                }
+                const auto start = std::chrono::steady_clock::now();
+                const bool found = checkColumn(node, k, outerRc, witness);
+                // the time of recent checks, halved with each one
+                checkTime_ = 0.5 * checkTime_ + 0.5 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (!found) {
+                    if (stopped_) break;
+                    continue;
+                }
             }
+            cancelAhead();
             std::fill(witness.begin(), witness.end(), 0);
             raise(best_, i);
             for (int j : best_) witness[static_cast<std::size_t>(j)] = 1;
         }
+        if (ahead_ && ahead_->column > i) cancelAhead();  // passed without its answer
         taken.push_back(i);
         for (int w = 0; w < rowWords_; ++w) open[static_cast<std::size_t>(w)] &= ~cb[w];
         outerValid = false;
     }
+    cancelAhead();
     scopes_.clear();
+    if (ahead_) nodes_ += ahead_->solver->nodes_;
     result.nodes = nodes_;
     if (stopped_) {
         result.stopped = true;
@@ -181,10 +281,76 @@ CoverResult CoverSolver::run() {
     return result;
 }
 
+// Whether a cover of size k takes the node's last chosen column under the
+// node's decisions; the cover found is in best_. Most checks are settled by
+// the reductions or a greedy cover (at the outer reduced costs, or leaning on
+// the witness); only the rest need a search, which starts in the shared
+// relaxation.
+bool CoverSolver::checkColumn(Node& node, int k, const std::vector<double>& reducedCosts,
+                              const std::vector<char>& witness) {
+    target_ = k;
+    firstOnly_ = true;
+    found_ = false;
+    const Quick quick = quickCheck(node, reducedCosts, witness);
+    if (quick == Quick::Unknown) search(node, true);
+    return found_ && !stopped_;
+}
+
+// Starts the check of column i under the decisions (open, taken) on the
+// lookahead's solver, with copies of everything it reads: its relaxation
+// is its own, built over the open rows and the columns up to i, and built
+// again as the main one is, when the problem has shrunk to half.
+void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const std::vector<int>& taken,
+                             const std::vector<double>& reducedCosts, const std::vector<char>& witness,
+                             const std::vector<double>& multipliers) {
+    CoverSolver& helper = *ahead_->solver;
+    helper.stopped_ = false;
+    ahead_->abort.store(false);
+    for (std::size_t side = 0; side < 2; ++side) {
+        helper.pseudoSum_[side] = pseudoSum_[side];
+        helper.pseudoCount_[side] = pseudoCount_[side];
+        helper.pseudoTotal_[side] = pseudoTotal_[side];
+        helper.pseudoTrials_[side] = pseudoTrials_[side];
+    }
+    helper.checkDives_.tried = checkDives_.tried;
+    helper.checkDives_.found = checkDives_.found;
+    ahead_->done.store(false);
+    ahead_->column = i;
+    ahead_->decisions = taken.size();
+    auto check = [&helper, &done = ahead_->done, i, k, open, taken, reducedCosts, witness, multipliers] {
+        struct Done {
+            std::atomic<bool>& done;
+            ~Done() { done.store(true); }
+        } signal{done};
+        const std::size_t size = static_cast<std::size_t>(popcount(open.data(), helper.rowWords_)) * static_cast<std::size_t>(i + 1);
+        if (helper.scopes_.empty() || 2 * size < helper.scopes_.back().size) {
+            helper.scopes_.clear();
+            const auto cols = helper.columnsBelow(i + 1);
+            helper.pushScope(open.data(), cols.data());
+        }
+        Node node{open, open, helper.columnsBelow(i), taken, multipliers, {}};
+        helper.take(node, i);
+        return helper.checkColumn(node, k, reducedCosts, witness);
+    };
+    try {
+        ahead_->answer = std::async(std::launch::async, std::move(check));
+    } catch (const std::system_error&) {
+        ahead_->column = -1;  // no thread to be had: this check is left to this solver
+    }
+}
+
+// Stops the check under way ahead, if any, and waits for it to end.
+void CoverSolver::cancelAhead() {
+    if (!ahead_ || ahead_->column < 0) return;
+    ahead_->abort.store(true);
+    ahead_->answer.wait();
+    ahead_->column = -1;
+}
 
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
-                         const LongTaskControl* control, std::size_t maxTableau) {
-    CoverSolver solver(rows, columns, control, maxTableau);
+                         const LongTaskControl* control, std::size_t maxTableau, double lookaheadAfter,
+                         bool race) {
+    CoverSolver solver(rows, columns, control, maxTableau, lookaheadAfter, race);
     return solver.run();
 }
 

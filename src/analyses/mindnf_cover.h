@@ -17,6 +17,7 @@ struct CoverResult {
     std::vector<int> chosen;     // ascending column indexes of the cover
     int lowerBound = 0;          // proved by the search: no cover has fewer columns
     long long nodes = 0;         // search nodes visited, for measurements
+    long long checksAhead = 0;   // tie-break checks answered by the lookahead, for measurements
 };
 
 // The most storage the linear relaxation's solver may take, in entries of 8
@@ -31,7 +32,19 @@ inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 // when covers are compared by their highest differing column: the columns are
 // decided from the last down, each taken when some cover of size K agrees with
 // the decisions so far and takes it.
+//
+// With `lookaheadAfter` >= 0, once the tie-break's checks take that long
+// (seconds, the recent ones weighing most) it runs the next check that may
+// need a search on a second thread while it searches one; the answer is the
+// same either way. With `race`, a check that reaches the column checked
+// ahead before its answer is there runs too, the first answer counting;
+// without, it waits for that answer.
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
-                         const LongTaskControl* control, std::size_t maxTableau = kMaxTableau);
+                         const LongTaskControl* control, std::size_t maxTableau = kMaxTableau,
+                         double lookaheadAfter = -1.0, bool race = true);
+
+// The check time from which the minimal forms use the lookahead where the
+// machine has a second core: shorter checks do not pay for a thread.
+inline constexpr double kLookaheadCheckTime = 0.02;
 
 }  // namespace qv::mindnf_detail

@@ -39,12 +39,20 @@
 // greedy covers lean towards high columns and towards the witness, so the
 // witness holds more of the columns still to decide.
 //
+// Once those checks take long (lookaheadAfter), the next column below the
+// one being searched that would need a search of its own (up to the witness's
+// next column) is checked meanwhile on a second thread, by a solver of its own
+// over copies of the decisions; when the decisions reach that column
+// unchanged its answer is used, and while it is not there yet this solver
+// checks the column too, the first answer counting.
+//
 // A search only ever answers whether a cover within the target exists under
 // the decisions made so far; which cover wins is settled by the decisions. So
 // every reduction that keeps that answer may be used inside a search, column
 // dominance in either direction included.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -68,10 +76,14 @@ inline constexpr long long kDiveTrials = 4;
 class CoverSolver {
 public:
     CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                std::size_t maxTableau);
+                std::size_t maxTableau, double lookaheadAfter, bool race);
+    ~CoverSolver();
     CoverResult run();
 
 private:
+    // A solver over the same problem, for the lookahead, polling `control`.
+    CoverSolver(const CoverSolver& problem, const LongTaskControl* control);
+
     struct Node {
         std::vector<Word> open;  // rows not covered by the chosen columns
         std::vector<Word> rows;  // open rows that still matter (not implied by another)
@@ -148,6 +160,11 @@ private:
     // mindnf_cover.cpp
     bool pollStop();
     void report(double fraction) const;
+    bool checkColumn(Node& node, int k, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
+    void startAhead(int i, int k, const std::vector<Word>& open, const std::vector<int>& taken,
+                    const std::vector<double>& reducedCosts, const std::vector<char>& witness,
+                    const std::vector<double>& multipliers);
+    void cancelAhead();
 
     int rowCount_ = 0;
     int columnCount_ = 0;
@@ -185,6 +202,17 @@ private:
     std::vector<int> pseudoCount_[2];
     double pseudoTotal_[2] = {0.0, 0.0};
     long long pseudoTrials_[2] = {0, 0};
+
+    // The lookahead of the tie-break: while this solver searches the check of
+    // one column, a second solver on another thread runs the check of the next
+    // column that would need a search should this one find no cover. Its
+    // answer is used only under the decisions it was given.
+    struct Lookahead;
+    std::unique_ptr<Lookahead> ahead_;
+    const std::atomic<bool>* race_ = nullptr;  // set when a check races the lookahead: it stops the search
+    double checkTime_ = 0.0;  // seconds, the recent checks of this solver, the last weighing most
+    double lookaheadAfter_ = -1.0;  // the check time from which the lookahead runs; < 0: never
+    bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
 
     // scratch of lagrange()
     std::vector<std::size_t> activeRows_, activeColumns_;

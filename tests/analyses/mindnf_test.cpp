@@ -335,6 +335,69 @@ TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
     }
 }
 
+// The tie-break's lookahead runs checks on a second thread, each in a solver
+// and relaxation of its own: whichever answers, the cover must be the one
+// found without it. From check time 0 on it runs at every check that needs a
+// search. Racing, which thread answers depends on timing; waiting for the
+// second thread's answers, they are used wherever it ran.
+TEST(MinDnf, CoverWithTheLookaheadIsTheSame) {
+    std::mt19937_64 rng(23);
+    long long answeredAhead = 0;  // while waiting for them
+    for (int round = 0; round < 10; ++round) {
+        const int n = 7 + round % 2;
+        const auto v = randomVector(n, round % 3 == 0 ? 0.6 : 0.5, rng);
+        std::vector<std::uint64_t> minterms;
+        for (std::size_t k = 0; k < v.values.size(); ++k) {
+            if (v.values[k]) minterms.push_back(k);
+        }
+        const auto primes = mindnf_detail::primeImplicants(minterms, n);
+        std::vector<std::vector<int>> columns(primes.size());
+        for (std::size_t j = 0; j < primes.size(); ++j) {
+            for (std::size_t t = 0; t < minterms.size(); ++t) {
+                if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
+            }
+        }
+        const int rows = static_cast<int>(minterms.size());
+        const auto alone = mindnf_detail::minimumCover(rows, columns, nullptr);
+        for (const bool race : {true, false}) {
+            const auto ahead =
+                mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, 0.0, race);
+            ASSERT_FALSE(ahead.stopped);
+            EXPECT_EQ(ahead.chosen, alone.chosen) << "round " << round << (race ? ", racing" : ", waiting");
+            EXPECT_EQ(ahead.lowerBound, alone.lowerBound) << "round " << round;
+            if (!race) answeredAhead += ahead.checksAhead;
+        }
+    }
+    EXPECT_GT(answeredAhead, 0);  // the comparison above covered answers from the second thread
+}
+
+// A stop asked for in the tie-break, where checks may be running ahead on the
+// second thread, ends the search as stopped (and does not wait for them).
+TEST(MinDnf, StopInTheTieBreakEndsWithTheLookaheadOn) {
+    std::mt19937_64 rng(29);
+    const auto v = randomVector(8, 0.6, rng);
+    std::vector<std::uint64_t> minterms;
+    for (std::size_t k = 0; k < v.values.size(); ++k) {
+        if (v.values[k]) minterms.push_back(k);
+    }
+    const auto primes = mindnf_detail::primeImplicants(minterms, 8);
+    std::vector<std::vector<int>> columns(primes.size());
+    for (std::size_t j = 0; j < primes.size(); ++j) {
+        for (std::size_t t = 0; t < minterms.size(); ++t) {
+            if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
+        }
+    }
+    std::atomic<bool> cancel{false};
+    LongTaskControl control;
+    control.cancel = &cancel;
+    control.progress = [&](double fraction) {
+        if (fraction > 0.55) cancel.store(true);  // past the proof of the size, in the tie-break
+    };
+    const auto cover = mindnf_detail::minimumCover(static_cast<int>(minterms.size()), columns, &control,
+                                                   mindnf_detail::kMaxTableau, 0.0);
+    EXPECT_TRUE(cover.stopped);
+}
+
 TEST(MinDnf, ExclusiveOrOfTenKeepsEveryMinterm) {
     std::string digits;
     for (int k = 0; k < 1024; ++k) digits += std::popcount(static_cast<unsigned>(k)) % 2 == 1 ? '1' : '0';
