@@ -2,7 +2,9 @@
 # The minimal DNF on the hard families (10 s limit per function) and, when the
 # ILP solver cbc is installed, cbc on the same cover problems beside it: cbc
 # proves only the minimum size, ours also settles the tie-break. Prints per
-# family the median and largest time and how many hit the limit.
+# family the total (ours: the Time column), median and largest time and how
+# many hit the limit. cbc runs on one thread; ours runs the tie-break's
+# lookahead on a second one where the machine has two cores or more.
 #   bench-hard.sh          the 10-input families
 #   bench-hard.sh wide     the structured 12-16-input and random 12-input ones
 #   bench-hard.sh cancel   how long searches take to answer Cancel (no cbc)
@@ -30,7 +32,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ "$which" = wide ]; then "$build/mindnf_cover_lp" "$work" wide; else "$build/mindnf_cover_lp" "$work"; fi
 echo "== cbc, minimum size only, ${limit} s limit per function"
-printf '%-22s %9s %10s %10s %8s\n' family functions median_ms max_ms stopped
+printf '%-22s %9s %10s %10s %10s %8s\n' family functions total_ms median_ms max_ms stopped
 for dir in "$work"/*/; do
   family=$(basename "$dir")
   times=()
@@ -42,5 +44,7 @@ for dir in "$work"/*/; do
   done
   sorted=($(printf '%s\n' "${times[@]}" | sort -n))
   count=${#sorted[@]}
-  printf '%-22s %9d %10d %10d %8d\n' "$family" "$count" "${sorted[$((count / 2))]}" "${sorted[$((count - 1))]}" "$stopped"
+  total=0
+  for t in "${times[@]}"; do total=$((total + t)); done
+  printf '%-22s %9d %10d %10d %10d %8d\n' "$family" "$count" "$total" "${sorted[$((count / 2))]}" "${sorted[$((count - 1))]}" "$stopped"
 done
