@@ -108,6 +108,28 @@ std::vector<std::string> primeTexts(const Tfuncvector& v) {
     return texts;
 }
 
+// The cover problem of a function of n inputs: its true rows, and for each
+// prime implicant the true rows (by their place among them) it covers.
+struct CoverProblem {
+    int rows = 0;
+    std::vector<std::vector<int>> columns;
+};
+
+CoverProblem coverProblem(const Tfuncvector& v, int n) {
+    std::vector<std::uint64_t> minterms;
+    for (std::size_t k = 0; k < v.values.size(); ++k) {
+        if (v.values[k]) minterms.push_back(k);
+    }
+    const auto primes = mindnf_detail::primeImplicants(minterms, n);
+    CoverProblem problem{static_cast<int>(minterms.size()), std::vector<std::vector<int>>(primes.size())};
+    for (std::size_t j = 0; j < primes.size(); ++j) {
+        for (std::size_t t = 0; t < minterms.size(); ++t) {
+            if (primes[j].covers(minterms[t])) problem.columns[j].push_back(static_cast<int>(t));
+        }
+    }
+    return problem;
+}
+
 // ---------------------------------------------------------------------------
 // The method's own examples and edge cases.
 
@@ -276,18 +298,8 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
     int proved = 0;  // by the solver-free bound of mindnf_reference::independentTrueRows
     for (const Shape s : {Shape{8, 0.5}, Shape{9, 0.3}, Shape{10, 0.1}}) {
         const auto v = randomVector(s.n, s.density, rng);
-        std::vector<std::uint64_t> minterms;
-        for (std::size_t k = 0; k < v.values.size(); ++k) {
-            if (v.values[k]) minterms.push_back(k);
-        }
-        const auto primes = mindnf_detail::primeImplicants(minterms, s.n);
-        std::vector<std::vector<int>> columns(primes.size());
-        for (std::size_t j = 0; j < primes.size(); ++j) {
-            for (std::size_t t = 0; t < minterms.size(); ++t) {
-                if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
-            }
-        }
-        const auto cover = mindnf_detail::minimumCover(static_cast<int>(minterms.size()), columns, nullptr);
+        const auto [rows, columns] = coverProblem(v, s.n);
+        const auto cover = mindnf_detail::minimumCover(rows, columns, nullptr);
         ASSERT_FALSE(cover.stopped);
         EXPECT_EQ(static_cast<int>(cover.chosen.size()), cover.lowerBound);
 
@@ -316,18 +328,7 @@ TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
     for (int round = 0; round < 12; ++round) {
         const int n = 6 + round % 3;
         const auto v = randomVector(n, round % 2 ? 0.5 : 0.3, rng);
-        std::vector<std::uint64_t> minterms;
-        for (std::size_t k = 0; k < v.values.size(); ++k) {
-            if (v.values[k]) minterms.push_back(k);
-        }
-        const auto primes = mindnf_detail::primeImplicants(minterms, n);
-        std::vector<std::vector<int>> columns(primes.size());
-        for (std::size_t j = 0; j < primes.size(); ++j) {
-            for (std::size_t t = 0; t < minterms.size(); ++t) {
-                if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
-            }
-        }
-        const int rows = static_cast<int>(minterms.size());
+        const auto [rows, columns] = coverProblem(v, n);
         const auto withLp = mindnf_detail::minimumCover(rows, columns, nullptr);
         const auto without = mindnf_detail::minimumCover(rows, columns, nullptr, 0);
         EXPECT_EQ(without.chosen, withLp.chosen) << "round " << round;
@@ -346,18 +347,7 @@ TEST(MinDnf, CoverWithTheLookaheadIsTheSame) {
     for (int round = 0; round < 10; ++round) {
         const int n = 7 + round % 2;
         const auto v = randomVector(n, round % 3 == 0 ? 0.6 : 0.5, rng);
-        std::vector<std::uint64_t> minterms;
-        for (std::size_t k = 0; k < v.values.size(); ++k) {
-            if (v.values[k]) minterms.push_back(k);
-        }
-        const auto primes = mindnf_detail::primeImplicants(minterms, n);
-        std::vector<std::vector<int>> columns(primes.size());
-        for (std::size_t j = 0; j < primes.size(); ++j) {
-            for (std::size_t t = 0; t < minterms.size(); ++t) {
-                if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
-            }
-        }
-        const int rows = static_cast<int>(minterms.size());
+        const auto [rows, columns] = coverProblem(v, n);
         const auto alone = mindnf_detail::minimumCover(rows, columns, nullptr);
         for (const bool race : {true, false}) {
             const auto ahead =
@@ -376,25 +366,14 @@ TEST(MinDnf, CoverWithTheLookaheadIsTheSame) {
 TEST(MinDnf, StopInTheTieBreakEndsWithTheLookaheadOn) {
     std::mt19937_64 rng(29);
     const auto v = randomVector(8, 0.6, rng);
-    std::vector<std::uint64_t> minterms;
-    for (std::size_t k = 0; k < v.values.size(); ++k) {
-        if (v.values[k]) minterms.push_back(k);
-    }
-    const auto primes = mindnf_detail::primeImplicants(minterms, 8);
-    std::vector<std::vector<int>> columns(primes.size());
-    for (std::size_t j = 0; j < primes.size(); ++j) {
-        for (std::size_t t = 0; t < minterms.size(); ++t) {
-            if (primes[j].covers(minterms[t])) columns[j].push_back(static_cast<int>(t));
-        }
-    }
+    const auto [rows, columns] = coverProblem(v, 8);
     std::atomic<bool> cancel{false};
     LongTaskControl control;
     control.cancel = &cancel;
     control.progress = [&](double fraction) {
         if (fraction > 0.55) cancel.store(true);  // past the proof of the size, in the tie-break
     };
-    const auto cover = mindnf_detail::minimumCover(static_cast<int>(minterms.size()), columns, &control,
-                                                   mindnf_detail::kMaxTableau, 0.0);
+    const auto cover = mindnf_detail::minimumCover(rows, columns, &control, mindnf_detail::kMaxTableau, 0.0);
     EXPECT_TRUE(cover.stopped);
 }
 
