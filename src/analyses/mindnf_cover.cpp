@@ -158,14 +158,25 @@ CoverResult CoverSolver::run() {
     std::vector<double> lpRc(static_cast<std::size_t>(columnCount_), 0.0);
     double lpBound = -1.0;
     bool outerValid = false;
+    // Whether column j covers an open row (one that does not is in no smallest cover).
+    auto adds = [&](int j) {
+        const Word* jb = columnBits(j);
+        for (int w = 0; w < rowWords_; ++w) {
+            if ((jb[w] & open[static_cast<std::size_t>(w)]) != 0) return true;
+        }
+        return false;
+    };
+    // Whether the bounds of the decisions so far rule column j out.
+    auto ruledOut = [&](int j, int slack) {
+        const std::size_t c = static_cast<std::size_t>(j);
+        if (outerBound + std::max(outerRc[c], 0.0) > slack + kEps) return true;
+        return lpBound >= 0 && lpBound + std::max(lpRc[c], 0.0) > slack + kEps;
+    };
     for (int i = columnCount_ - 1; i >= 0 && !isEmpty(open.data(), rowWords_); --i) {
         report(0.5 + 0.5 * static_cast<double>(columnCount_ - 1 - i) / static_cast<double>(columnCount_));
         if (ahead_ && ahead_->column > i) cancelAhead();  // passed without its answer
         if (pollStop()) break;
-        const Word* cb = columnBits(i);
-        bool useful = false;
-        for (int w = 0; w < rowWords_ && !useful; ++w) useful = (cb[w] & open[static_cast<std::size_t>(w)]) != 0;
-        if (!useful) continue;  // a column that adds nothing is in no smallest cover
+        if (!adds(i)) continue;
 
         if (!witness[static_cast<std::size_t>(i)]) {
             const int slack = k - static_cast<int>(taken.size());
@@ -192,8 +203,7 @@ CoverResult CoverSolver::run() {
                 if (stopped_) break;
             }
             // The bounds stay valid while only exclusions follow.
-            if (outerBound + std::max(outerRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
-            if (lpBound >= 0 && lpBound + std::max(lpRc[static_cast<std::size_t>(i)], 0.0) > slack + kEps) continue;
+            if (ruledOut(i, slack)) continue;
 
             Node node{open, open, columnsBelow(i), taken, outerU, {}};
             take(node, i);
@@ -238,13 +248,9 @@ CoverResult CoverSolver::run() {
                 // be taken without a check.
                 const bool worthIt = ahead_ && checkTime_ >= lookaheadAfter_;
                 for (int j = i - 1; j >= 0 && worthIt; --j) {
-                    const Word* jb = columnBits(j);
-                    bool adds = false;
-                    for (int w = 0; w < rowWords_ && !adds; ++w) adds = (jb[w] & open[static_cast<std::size_t>(w)]) != 0;
-                    if (!adds) continue;
+                    if (!adds(j)) continue;
                     if (witness[static_cast<std::size_t>(j)]) break;
-                    if (outerBound + std::max(outerRc[static_cast<std::size_t>(j)], 0.0) > slack + kEps) continue;
-                    if (lpBound >= 0 && lpBound + std::max(lpRc[static_cast<std::size_t>(j)], 0.0) > slack + kEps) continue;
+                    if (ruledOut(j, slack)) continue;
                     startAhead(j, k, open, taken, outerRc, witness, outerU);
                     break;
                 }
@@ -264,7 +270,7 @@ CoverResult CoverSolver::run() {
         }
         if (ahead_ && ahead_->column > i) cancelAhead();  // passed without its answer
         taken.push_back(i);
-        for (int w = 0; w < rowWords_; ++w) open[static_cast<std::size_t>(w)] &= ~cb[w];
+        for (int w = 0; w < rowWords_; ++w) open[static_cast<std::size_t>(w)] &= ~columnBits(i)[w];
         outerValid = false;
     }
     cancelAhead();
