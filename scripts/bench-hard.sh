@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-hard}
 limit=10
-build="$root/build-bench"
+build="$root/build-bench-hard"  # its own: it builds without Qt
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WITH_QT=OFF -DQUORVEL_TESTS=OFF \
   -DQUORVEL_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target bench_mindnf_hard mindnf_cover_lp >/dev/null
