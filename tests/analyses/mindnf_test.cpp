@@ -361,6 +361,85 @@ TEST(MinDnf, CoverWithTheLookaheadIsTheSame) {
     EXPECT_GT(answeredAhead, 0);  // the comparison above covered answers from the second thread
 }
 
+// Charts that fall into parts no column joins (a symmetric function's runs of
+// true weights, say) are solved part by part. Here the parts are the charts of
+// small functions, their columns shuffled together, beside a column that is
+// alone on its rows and one that covers no row; the cover must be the plain
+// search's over the whole chart.
+TEST(MinDnf, ChartsInIndependentPartsAreCoveredAsAWhole) {
+    std::mt19937_64 rng(31);
+    Tfuncvector first;
+    for (int round = 0; round < 6; ++round) {
+        CoverProblem whole;
+        const int partCount = 2 + round % 2;
+        for (int p = 0; p < partCount; ++p) {
+            // The same function twice in round 0: equal parts, told apart by their column indexes.
+            const auto v = (round == 0 && p == 1) ? first : randomVector(5, 0.5, rng);
+            if (p == 0) first = v;
+            auto part = coverProblem(v, 5);
+            for (auto& column : part.columns) {
+                for (int& r : column) r += whole.rows;
+                whole.columns.push_back(column);
+            }
+            whole.rows += part.rows;
+        }
+        whole.columns.push_back({whole.rows});
+        whole.columns.push_back({});
+        ++whole.rows;
+        std::shuffle(whole.columns.begin(), whole.columns.end(), rng);
+        ASSERT_LE(whole.rows, 256);
+
+        std::vector<mindnf_reference::Rows256> bits;
+        for (const auto& column : whole.columns) {
+            mindnf_reference::Rows256 b{0, 0, 0, 0};
+            for (int r : column) b[static_cast<std::size_t>(r / 64)] |= std::uint64_t{1} << (r % 64);
+            bits.push_back(b);
+        }
+        const int k = mindnf_reference::smallCoverMinimum(whole.rows, bits);
+        const auto cover = mindnf_detail::minimumCover(whole.rows, whole.columns, nullptr);
+        ASSERT_FALSE(cover.stopped);
+        EXPECT_EQ(cover.lowerBound, k) << "round " << round;
+        EXPECT_EQ(cover.chosen, mindnf_reference::smallCoverLargest(whole.rows, bits, k)) << "round " << round;
+    }
+}
+
+// A part's row that no column covers makes the whole chart uncoverable; a stop
+// ends the search as stopped whichever part it comes in, and the progress
+// rises over the parts to 1.
+TEST(MinDnf, ChartsInPartsReportUncoveredRowsStopsAndProgress) {
+    std::mt19937_64 rng(37);
+    CoverProblem whole;
+    for (int p = 0; p < 3; ++p) {
+        auto part = coverProblem(randomVector(6, 0.5, rng), 6);
+        for (auto& column : part.columns) {
+            for (int& r : column) r += whole.rows;
+            whole.columns.push_back(column);
+        }
+        whole.rows += part.rows;
+    }
+    EXPECT_FALSE(mindnf_detail::minimumCover(whole.rows + 1, whole.columns, nullptr).coverable);
+
+    std::vector<double> reports;
+    LongTaskControl control;
+    control.progress = [&](double x) { reports.push_back(x); };
+    const auto cover = mindnf_detail::minimumCover(whole.rows, whole.columns, &control);
+    ASSERT_FALSE(cover.stopped);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_GE(reports.front(), 0.0);
+
+    for (const double stopAt : {0.1, 0.5, 0.9}) {
+        std::atomic<bool> cancel{false};
+        LongTaskControl stopping;
+        stopping.cancel = &cancel;
+        stopping.progress = [&](double x) {
+            if (x >= stopAt) cancel.store(true);
+        };
+        EXPECT_TRUE(mindnf_detail::minimumCover(whole.rows, whole.columns, &stopping).stopped) << stopAt;
+    }
+}
+
 // A stop asked for in the tie-break, where checks may be running ahead on the
 // second thread, ends the search as stopped (and does not wait for them).
 TEST(MinDnf, StopInTheTieBreakEndsWithTheLookaheadOn) {
