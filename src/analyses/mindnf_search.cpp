@@ -65,11 +65,10 @@ CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>
     });
     if (tryCost()) return Quick::Cover;
     if (tryGreedy(reducedCosts)) return Quick::Cover;
-    // Reduced costs of the node itself, from a few subgradient steps; their
-    // bound may also show that no cover within the slack exists.
+    // The node's own bound, from a few subgradient steps, may show that no
+    // cover within the slack exists.
     std::vector<double> own(static_cast<std::size_t>(columnCount_), 1.0);
     if (lagrange(node, node.rows.data(), slack, 20, own) > slack + kEps) return Quick::NoCover;
-    if (tryGreedy(own)) return Quick::Cover;
     return Quick::Unknown;
 }
 
