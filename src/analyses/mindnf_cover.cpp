@@ -14,8 +14,9 @@
 // The outer loop of the exact minimum cover: the chart is split into parts
 // that no column joins, each solved alone; in each, first the smallest size K
 // is proved, then the columns are decided from the highest index down (see
-// mindnf_solver.h for the parts of the search), with the next check run
-// ahead on a second thread where the machine has one.
+// mindnf_solver.h for the parts of the search). Where the machine has a
+// second core, a second solver on another thread searches subtrees of the
+// proof of K and runs the tie-break's next check ahead.
 
 namespace qv::mindnf_detail {
 
@@ -27,6 +28,17 @@ struct CoverSolver::Lookahead {
     std::atomic<bool> done{false};  // the answer is there
     int column = -1;            // the column of the check under way, -1 when none
     std::size_t decisions = 0;  // the columns taken when it started
+    // While the proof of K is shared: the subtree searched there, and the
+    // size of the smallest cover either solver has found.
+    std::future<void> subtree;
+    std::atomic<bool> subtreeBusy{false};
+    std::atomic<int> bestSize{0};
+    // The pseudo-costs the subtree's search started from: what it learned
+    // on top of them is added to this solver's.
+    std::vector<double> givenSum[2];
+    std::vector<int> givenCount[2];
+    double givenTotal[2] = {0.0, 0.0};
+    long long givenTrials[2] = {0, 0};
 };
 
 CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
@@ -86,7 +98,13 @@ CoverSolver::CoverSolver(const CoverSolver& problem, const LongTaskControl* cont
     }
 }
 
-CoverSolver::~CoverSolver() { cancelAhead(); }
+CoverSolver::~CoverSolver() {
+    cancelAhead();
+    if (ahead_ && ahead_->subtree.valid()) {
+        ahead_->abort.store(true);
+        ahead_->subtree.wait();
+    }
+}
 
 std::vector<Word> CoverSolver::allRows() const {
     std::vector<Word> b(static_cast<std::size_t>(rowWords_), 0);
@@ -134,10 +152,23 @@ CoverResult CoverSolver::run() {
         target_ = columnCount_;
         firstOnly_ = false;
         found_ = false;
+        if (ahead_) {
+            shareProof_ = true;
+            ahead_->bestSize.store(columnCount_ + 1);
+            sharedBest_ = &ahead_->bestSize;
+        }
         search(root, true);
+        if (shareProof_) {
+            joinSubtree(true);
+            shareProof_ = false;
+            sharedBest_ = nullptr;
+            ahead_->solver->sharedBest_ = nullptr;
+            ahead_->solver->scopes_.clear();
+        }
         outerU = root.multipliers;
     }
     result.nodes = nodes_;
+    result.subtreesAhead = handOffs_;
     if (stopped_) {
         result.stopped = true;
         return result;
@@ -346,6 +377,88 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
     }
 }
 
+// Hands `child` of a node near the root to the lookahead's solver while the
+// proof of K is shared and that solver is idle; false when this solver is to
+// search it. The other solver searches it in a relaxation over the rows and
+// columns of this one's outermost, which it keeps from one subtree to the
+// next, starting from `basis` (the parent's) when that is this solver's
+// innermost.
+bool CoverSolver::handOff(const Node& child, const std::vector<unsigned char>& basis) {
+    if (!shareProof_ || depth_ > kHandOffDepth || nodes_ < kHandOffAfter) return false;
+    if (!joinSubtree(false) || stopped_) return false;
+    CoverSolver& helper = *ahead_->solver;
+    for (std::size_t side = 0; side < 2; ++side) {
+        helper.pseudoSum_[side] = ahead_->givenSum[side] = pseudoSum_[side];
+        helper.pseudoCount_[side] = ahead_->givenCount[side] = pseudoCount_[side];
+        helper.pseudoTotal_[side] = ahead_->givenTotal[side] = pseudoTotal_[side];
+        helper.pseudoTrials_[side] = ahead_->givenTrials[side] = pseudoTrials_[side];
+    }
+    helper.target_ = target_;
+    helper.firstOnly_ = false;
+    helper.stopped_ = false;
+    helper.sharedBest_ = &ahead_->bestSize;
+    if (helper.scopes_.empty()) {
+        const Scope& outer = scopes_.front();
+        std::vector<Word> rows(static_cast<std::size_t>(rowWords_), 0);
+        std::vector<Word> cols(static_cast<std::size_t>(columnWords_), 0);
+        for (int r = 0; r < rowCount_; ++r) {
+            if (outer.localRow[static_cast<std::size_t>(r)] >= 0) setBit(rows.data(), r);
+        }
+        for (int j : outer.globalColumns) setBit(cols.data(), j);
+        helper.pushScope(rows.data(), cols.data());
+    }
+    std::vector<unsigned char> start;
+    if (scopes_.size() == 1 && helper.scopes_.size() == 1) start = basis;
+    ahead_->abort.store(false);
+    ++handOffs_;
+    ahead_->subtreeBusy.store(true);
+    auto task = [&helper, &busy = ahead_->subtreeBusy, node = child, start = std::move(start)]() mutable {
+        struct Done {
+            std::atomic<bool>& busy;
+            ~Done() { busy.store(false); }
+        } signal{busy};
+        if (!start.empty() && helper.scopes_.back().lp) helper.scopes_.back().lp->restoreBasis(start);
+        helper.search(node, false);
+    };
+    try {
+        ahead_->subtree = std::async(std::launch::async, std::move(task));
+    } catch (const std::system_error&) {
+        ahead_->subtreeBusy.store(false);
+        return false;  // no thread to be had
+    }
+    return true;
+}
+
+// Takes in the subtree the lookahead's solver searched: its smallest cover,
+// what its pseudo-costs learned, and a stop that left it unfinished (then the
+// proof is not complete). With `wait` it waits for the subtree, answering a
+// stop meanwhile; without, it returns false while the subtree is still being
+// searched.
+bool CoverSolver::joinSubtree(bool wait) {
+    if (!ahead_ || !ahead_->subtree.valid()) return true;
+    if (!wait && ahead_->subtreeBusy.load()) return false;
+    while (ahead_->subtree.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        if (pollStop()) ahead_->abort.store(true);
+    }
+    ahead_->subtree.get();
+    CoverSolver& helper = *ahead_->solver;
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t j = 0; j < pseudoSum_[side].size(); ++j) {
+            pseudoSum_[side][j] += helper.pseudoSum_[side][j] - ahead_->givenSum[side][j];
+            pseudoCount_[side][j] += helper.pseudoCount_[side][j] - ahead_->givenCount[side][j];
+        }
+        pseudoTotal_[side] += helper.pseudoTotal_[side] - ahead_->givenTotal[side];
+        pseudoTrials_[side] += helper.pseudoTrials_[side] - ahead_->givenTrials[side];
+    }
+    if (helper.stopped_) stopped_ = true;
+    if (helper.found_ && (!found_ || helper.best_.size() < best_.size())) {
+        best_ = helper.best_;
+        found_ = true;
+    }
+    helper.found_ = false;
+    return true;
+}
+
 // Stops the check under way ahead, if any, and waits for it to end.
 void CoverSolver::cancelAhead() {
     if (!ahead_ || ahead_->column < 0) return;
@@ -466,6 +579,7 @@ CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
         const CoverResult cover = solver.run();
         result.nodes += cover.nodes;
         result.checksAhead += cover.checksAhead;
+        result.subtreesAhead += cover.subtreesAhead;
         if (cover.stopped) {
             result.stopped = true;
             return result;

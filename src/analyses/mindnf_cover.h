@@ -18,6 +18,7 @@ struct CoverResult {
     int lowerBound = 0;          // proved by the search: no cover has fewer columns
     long long nodes = 0;         // search nodes visited, for measurements
     long long checksAhead = 0;   // tie-break checks answered by the lookahead, for measurements
+    long long subtreesAhead = 0;  // subtrees of the proof of K searched by the lookahead, for measurements
 };
 
 // The most storage the linear relaxation's solver may take, in entries of 8
@@ -38,7 +39,9 @@ inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 // need a search on a second thread while it searches one; the answer is the
 // same either way. With `race`, a check that reaches the column checked
 // ahead before its answer is there runs too, the first answer counting;
-// without, it waits for that answer.
+// without, it waits for that answer. With `lookaheadAfter` >= 0 the proof of
+// K is shared with that second thread too, which searches subtrees of it
+// while this one searches the rest; K is the same either way.
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
                          const LongTaskControl* control, std::size_t maxTableau = kMaxTableau,
                          double lookaheadAfter = -1.0, bool race = true);

@@ -21,6 +21,11 @@ bool CoverSolver::accept(std::vector<int> cover) {
     found_ = true;
     if (firstOnly_) return true;
     target_ = static_cast<int>(best_.size()) - 1;
+    if (sharedBest_) {
+        int shared = sharedBest_->load();
+        while (target_ + 1 < shared && !sharedBest_->compare_exchange_weak(shared, target_ + 1)) {
+        }
+    }
     return false;
 }
 
@@ -129,7 +134,13 @@ int CoverSolver::chooseBranch(const Node& node, bool& takeFirst) const {
 // True when the search should end (a cover found in first-only mode, or stop).
 bool CoverSolver::search(Node& node, bool root) {
     ++nodes_;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{++depth_};
     if (pollStop()) return true;
+    // A smaller cover found by the other solver sharing the proof of K.
+    if (sharedBest_) target_ = std::min(target_, sharedBest_->load() - 1);
 
     ScopeGuard guard(*this);
     std::vector<double> reducedCosts(static_cast<std::size_t>(columnCount_), 0.0);
@@ -221,6 +232,7 @@ bool CoverSolver::search(Node& node, bool root) {
             with.branch = {pick, true, 1.0 - x, parent, scopes_.size()};
             clearBit(node.columns.data(), pick);  // the node itself becomes the child without the column
             node.branch = {pick, false, x, parent, scopes_.size()};
+            if (handOff(takeFirst ? node : with, basis)) return search(takeFirst ? with : node, false);
             if (search(takeFirst ? with : node, false)) return true;
             lp.restoreBasis(basis);
             return search(takeFirst ? node : with, false);

@@ -46,6 +46,13 @@
 // unchanged its answer is used, and while it is not there yet this solver
 // checks the column too, the first answer counting.
 //
+// With the lookahead on, the proof of K is shared with the same second
+// solver: once the proof has searched kHandOffAfter nodes, the second child
+// of a node near the root is handed to it whenever it is idle (with the
+// node's basis and this solver's pseudo-costs, whose gains come back when the
+// subtree is done), and each solver lowers its target to the smallest cover
+// either has found. The proof ends when both have searched their parts.
+//
 // A search only ever answers whether a cover within the target exists under
 // the decisions made so far; which cover wins is settled by the decisions. So
 // every reduction that keeps that answer may be used inside a search, column
@@ -72,6 +79,13 @@ inline constexpr double kEps = 1e-6;
 inline constexpr double kDiveThresholds[] = {0.7, 0.9, 0.999};
 // The checks of the tie-break that dive whatever the dives found before.
 inline constexpr long long kDiveTrials = 4;
+// The proof of K hands subtrees to the second thread once it has searched
+// kHandOffAfter nodes (before, the pseudo-costs that the subtree's search
+// starts from have learned too little), and only the second child of a node
+// at depth kHandOffDepth or less (deeper subtrees are too small to pay for
+// the hand-over).
+inline constexpr long long kHandOffAfter = 30;
+inline constexpr int kHandOffDepth = 12;
 
 class CoverSolver {
 public:
@@ -165,6 +179,8 @@ private:
                     const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                     const std::vector<double>& multipliers);
     void cancelAhead();
+    bool handOff(const Node& child, const std::vector<unsigned char>& basis);
+    bool joinSubtree(bool wait);
 
     int rowCount_ = 0;
     int columnCount_ = 0;
@@ -212,6 +228,14 @@ private:
     const std::atomic<bool>* race_ = nullptr;  // set when a check races the lookahead: it stops the search
     double checkTime_ = 0.0;  // seconds, the recent checks of this solver, the last weighing most
     double lookaheadAfter_ = -1.0;  // the check time from which the lookahead runs; < 0: never
+
+    // The proof of K shared with the lookahead's solver: while it is idle,
+    // the second child of a node near the root is handed to it; both lower
+    // their targets to the smallest cover either has found.
+    bool shareProof_ = false;
+    std::atomic<int>* sharedBest_ = nullptr;  // the size of that cover, while the proof is shared
+    long long handOffs_ = 0;
+    int depth_ = 0;  // of the node being searched
     bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
 
     // scratch of lagrange()

@@ -361,6 +361,29 @@ TEST(MinDnf, CoverWithTheLookaheadIsTheSame) {
     EXPECT_GT(answeredAhead, 0);  // the comparison above covered answers from the second thread
 }
 
+// With the lookahead on, the proof of K hands subtrees to the second thread
+// once it has searched a few dozen nodes; the smallest cover either thread
+// finds bounds both. Dense functions of nine inputs need such proofs (in the
+// second one here, the greedy covers and dives at the root miss the smallest
+// size, which the search finds later); the size and the cover must be those
+// found on one thread.
+TEST(MinDnf, ProofOfTheSizeSharedWithTheSecondThreadIsTheSame) {
+    std::mt19937_64 rng(47);
+    long long shared = 0;
+    for (int round = 0; round < 5; ++round) {
+        const auto v = randomVector(9, round % 2 ? 0.6 : 0.7, rng);
+        if (round != 1 && round != 4) continue;
+        const auto [rows, columns] = coverProblem(v, 9);
+        const auto alone = mindnf_detail::minimumCover(rows, columns, nullptr);
+        const auto both = mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, 0.0, false);
+        ASSERT_FALSE(both.stopped);
+        EXPECT_EQ(both.lowerBound, alone.lowerBound) << "round " << round;
+        EXPECT_EQ(both.chosen, alone.chosen) << "round " << round;
+        shared += both.subtreesAhead;
+    }
+    EXPECT_GT(shared, 0);  // the comparison above covered subtrees searched on the second thread
+}
+
 // Charts that fall into parts no column joins (a symmetric function's runs of
 // true weights, say) are solved part by part. Here the parts are the charts of
 // small functions, their columns shuffled together, beside a column that is
@@ -439,6 +462,8 @@ TEST(MinDnf, ChartsInPartsReportUncoveredRowsStopsAndProgress) {
         EXPECT_TRUE(mindnf_detail::minimumCover(whole.rows, whole.columns, &stopping).stopped) << stopAt;
     }
 }
+
+
 
 // A stop asked for in the tie-break, where checks may be running ahead on the
 // second thread, ends the search as stopped (and does not wait for them).
