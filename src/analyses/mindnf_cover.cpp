@@ -161,6 +161,7 @@ CoverResult CoverSolver::run() {
         if (shareProof_) {
             joinSubtree(true);
             shareProof_ = false;
+            pending_.clear();
             sharedBest_ = nullptr;
             ahead_->solver->sharedBest_ = nullptr;
             ahead_->solver->scopes_.clear();
@@ -377,15 +378,17 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
     }
 }
 
-// Hands `child` of a node near the root to the lookahead's solver while the
-// proof of K is shared and that solver is idle; false when this solver is to
-// search it. The other solver searches it in a relaxation over the rows and
-// columns of this one's outermost, which it keeps from one subtree to the
-// next, starting from `basis` (the parent's) when that is this solver's
-// innermost.
-bool CoverSolver::handOff(const Node& child, const std::vector<unsigned char>& basis) {
-    if (!shareProof_ || depth_ > kHandOffDepth || nodes_ < kHandOffAfter) return false;
-    if (!joinSubtree(false) || stopped_) return false;
+// While the proof of K is shared, once it has searched kHandOffAfter nodes:
+// when the second solver is idle, hands it the shallowest second child still
+// waiting (the largest subtree to be had). It searches it in a relaxation over
+// the rows and columns of this solver's outermost, which it keeps from one
+// subtree to the next, starting from the parent's basis when the parent was
+// solved in this solver's outermost.
+void CoverSolver::offerWork() {
+    if (nodes_ < kHandOffAfter) return;
+    auto waiting = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.handed; });
+    if (waiting == pending_.end()) return;
+    if (!joinSubtree(false) || stopped_) return;
     CoverSolver& helper = *ahead_->solver;
     for (std::size_t side = 0; side < 2; ++side) {
         helper.pseudoSum_[side] = ahead_->givenSum[side] = pseudoSum_[side];
@@ -408,11 +411,10 @@ bool CoverSolver::handOff(const Node& child, const std::vector<unsigned char>& b
         helper.pushScope(rows.data(), cols.data());
     }
     std::vector<unsigned char> start;
-    if (scopes_.size() == 1 && helper.scopes_.size() == 1) start = basis;
+    if (waiting->outermost && helper.scopes_.size() == 1) start = *waiting->basis;
     ahead_->abort.store(false);
-    ++handOffs_;
     ahead_->subtreeBusy.store(true);
-    auto task = [&helper, &busy = ahead_->subtreeBusy, node = child, start = std::move(start)]() mutable {
+    auto task = [&helper, &busy = ahead_->subtreeBusy, node = *waiting->node, start = std::move(start)]() mutable {
         struct Done {
             std::atomic<bool>& busy;
             ~Done() { busy.store(false); }
@@ -424,9 +426,10 @@ bool CoverSolver::handOff(const Node& child, const std::vector<unsigned char>& b
         ahead_->subtree = std::async(std::launch::async, std::move(task));
     } catch (const std::system_error&) {
         ahead_->subtreeBusy.store(false);
-        return false;  // no thread to be had
+        return;  // no thread to be had: this solver searches it
     }
-    return true;
+    waiting->handed = true;
+    ++handOffs_;
 }
 
 // Takes in the subtree the lookahead's solver searched: its smallest cover,

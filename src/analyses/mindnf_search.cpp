@@ -134,13 +134,10 @@ int CoverSolver::chooseBranch(const Node& node, bool& takeFirst) const {
 // True when the search should end (a cover found in first-only mode, or stop).
 bool CoverSolver::search(Node& node, bool root) {
     ++nodes_;
-    struct Depth {
-        int& depth;
-        ~Depth() { --depth; }
-    } depth{++depth_};
     if (pollStop()) return true;
     // A smaller cover found by the other solver sharing the proof of K.
     if (sharedBest_) target_ = std::min(target_, sharedBest_->load() - 1);
+    if (shareProof_) offerWork();
 
     ScopeGuard guard(*this);
     std::vector<double> reducedCosts(static_cast<std::size_t>(columnCount_), 0.0);
@@ -232,10 +229,28 @@ bool CoverSolver::search(Node& node, bool root) {
             with.branch = {pick, true, 1.0 - x, parent, scopes_.size()};
             clearBit(node.columns.data(), pick);  // the node itself becomes the child without the column
             node.branch = {pick, false, x, parent, scopes_.size()};
-            if (handOff(takeFirst ? node : with, basis)) return search(takeFirst ? with : node, false);
-            if (search(takeFirst ? with : node, false)) return true;
+            Node& second = takeFirst ? node : with;
+            if (!shareProof_) {
+                if (search(takeFirst ? with : node, false)) return true;
+                lp.restoreBasis(basis);
+                return search(second, false);
+            }
+            // While the first child is searched, the second one waits where
+            // the second solver may take it (offerWork()).
+            pending_.push_back({&second, &basis, scopes_.size() == 1, false});
+            const std::size_t mine = pending_.size() - 1;
+            bool handed = false;
+            {
+                struct Pop {
+                    std::vector<Pending>& pending;
+                    ~Pop() { pending.pop_back(); }
+                } pop{pending_};
+                if (search(takeFirst ? with : node, false)) return true;
+                handed = pending_[mine].handed;
+            }
+            if (handed) return false;
             lp.restoreBasis(basis);
-            return search(takeFirst ? node : with, false);
+            return search(second, false);
         }
     }
 

@@ -47,11 +47,12 @@
 // checks the column too, the first answer counting.
 //
 // With the lookahead on, the proof of K is shared with the same second
-// solver: once the proof has searched kHandOffAfter nodes, the second child
-// of a node near the root is handed to it whenever it is idle (with the
-// node's basis and this solver's pseudo-costs, whose gains come back when the
-// subtree is done), and each solver lowers its target to the smallest cover
-// either has found. The proof ends when both have searched their parts.
+// solver: once the proof has searched kHandOffAfter nodes, whenever that
+// solver is idle it is handed the shallowest second child still waiting for
+// its first sibling's subtree (with the parent's basis and this solver's
+// pseudo-costs, whose gains come back when the subtree is done), and each
+// solver lowers its target to the smallest cover either has found. The proof
+// ends when both have searched their parts.
 //
 // A search only ever answers whether a cover within the target exists under
 // the decisions made so far; which cover wins is settled by the decisions. So
@@ -80,12 +81,9 @@ inline constexpr double kDiveThresholds[] = {0.7, 0.9, 0.999};
 // The checks of the tie-break that dive whatever the dives found before.
 inline constexpr long long kDiveTrials = 4;
 // The proof of K hands subtrees to the second thread once it has searched
-// kHandOffAfter nodes (before, the pseudo-costs that the subtree's search
-// starts from have learned too little), and only the second child of a node
-// at depth kHandOffDepth or less (deeper subtrees are too small to pay for
-// the hand-over).
+// kHandOffAfter nodes: before, the pseudo-costs that the subtree's search
+// starts from have learned too little.
 inline constexpr long long kHandOffAfter = 30;
-inline constexpr int kHandOffDepth = 12;
 
 class CoverSolver {
 public:
@@ -179,7 +177,7 @@ private:
                     const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                     const std::vector<double>& multipliers);
     void cancelAhead();
-    bool handOff(const Node& child, const std::vector<unsigned char>& basis);
+    void offerWork();
     bool joinSubtree(bool wait);
 
     int rowCount_ = 0;
@@ -235,7 +233,15 @@ private:
     bool shareProof_ = false;
     std::atomic<int>* sharedBest_ = nullptr;  // the size of that cover, while the proof is shared
     long long handOffs_ = 0;
-    int depth_ = 0;  // of the node being searched
+    // The second children waiting while their first ones are searched,
+    // shallowest first; `handed` when the second solver took one.
+    struct Pending {
+        Node* node;
+        const std::vector<unsigned char>* basis;  // the parent's
+        bool outermost;  // the parent was solved in the outermost relaxation
+        bool handed;
+    };
+    std::vector<Pending> pending_;
     bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
 
     // scratch of lagrange()
