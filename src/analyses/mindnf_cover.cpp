@@ -345,12 +345,7 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
     CoverSolver& helper = *ahead_->solver;
     helper.stopped_ = false;
     ahead_->abort.store(false);
-    for (std::size_t side = 0; side < 2; ++side) {
-        helper.pseudoSum_[side] = pseudoSum_[side];
-        helper.pseudoCount_[side] = pseudoCount_[side];
-        helper.pseudoTotal_[side] = pseudoTotal_[side];
-        helper.pseudoTrials_[side] = pseudoTrials_[side];
-    }
+    lendPseudoCosts(helper);
     helper.checkDives_.tried = checkDives_.tried;
     helper.checkDives_.found = checkDives_.found;
     ahead_->done.store(false);
@@ -378,6 +373,16 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
     }
 }
 
+// The lookahead's solver starts from this one's pseudo-costs.
+void CoverSolver::lendPseudoCosts(CoverSolver& to) const {
+    for (std::size_t side = 0; side < 2; ++side) {
+        to.pseudoSum_[side] = pseudoSum_[side];
+        to.pseudoCount_[side] = pseudoCount_[side];
+        to.pseudoTotal_[side] = pseudoTotal_[side];
+        to.pseudoTrials_[side] = pseudoTrials_[side];
+    }
+}
+
 // While the proof of K is shared, once it has searched kHandOffAfter nodes:
 // when the second solver is idle, hands it the shallowest second child still
 // waiting (the largest subtree to be had). It searches it in a relaxation over
@@ -390,11 +395,12 @@ void CoverSolver::offerWork() {
     if (waiting == pending_.end()) return;
     if (!joinSubtree(false) || stopped_) return;
     CoverSolver& helper = *ahead_->solver;
+    lendPseudoCosts(helper);
     for (std::size_t side = 0; side < 2; ++side) {
-        helper.pseudoSum_[side] = ahead_->givenSum[side] = pseudoSum_[side];
-        helper.pseudoCount_[side] = ahead_->givenCount[side] = pseudoCount_[side];
-        helper.pseudoTotal_[side] = ahead_->givenTotal[side] = pseudoTotal_[side];
-        helper.pseudoTrials_[side] = ahead_->givenTrials[side] = pseudoTrials_[side];
+        ahead_->givenSum[side] = pseudoSum_[side];
+        ahead_->givenCount[side] = pseudoCount_[side];
+        ahead_->givenTotal[side] = pseudoTotal_[side];
+        ahead_->givenTrials[side] = pseudoTrials_[side];
     }
     helper.target_ = target_;
     helper.firstOnly_ = false;

@@ -230,24 +230,16 @@ bool CoverSolver::search(Node& node, bool root) {
             clearBit(node.columns.data(), pick);  // the node itself becomes the child without the column
             node.branch = {pick, false, x, parent, scopes_.size()};
             Node& second = takeFirst ? node : with;
-            if (!shareProof_) {
-                if (search(takeFirst ? with : node, false)) return true;
-                lp.restoreBasis(basis);
-                return search(second, false);
-            }
-            // While the first child is searched, the second one waits where
-            // the second solver may take it (offerWork()).
-            pending_.push_back({&second, &basis, scopes_.size() == 1, false});
-            const std::size_t mine = pending_.size() - 1;
+            // While the first child is searched in a shared proof, the second
+            // one waits where the second solver may take it (offerWork()).
+            if (shareProof_) pending_.push_back({&second, &basis, scopes_.size() == 1, false});
+            const bool stop = search(takeFirst ? with : node, false);
             bool handed = false;
-            {
-                struct Pop {
-                    std::vector<Pending>& pending;
-                    ~Pop() { pending.pop_back(); }
-                } pop{pending_};
-                if (search(takeFirst ? with : node, false)) return true;
-                handed = pending_[mine].handed;
+            if (shareProof_) {
+                handed = pending_.back().handed;
+                pending_.pop_back();
             }
+            if (stop) return true;
             if (handed) return false;
             lp.restoreBasis(basis);
             return search(second, false);

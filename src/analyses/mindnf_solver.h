@@ -177,6 +177,7 @@ private:
                     const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                     const std::vector<double>& multipliers);
     void cancelAhead();
+    void lendPseudoCosts(CoverSolver& to) const;
     void offerWork();
     bool joinSubtree(bool wait);
 
@@ -227,9 +228,11 @@ private:
     double checkTime_ = 0.0;  // seconds, the recent checks of this solver, the last weighing most
     double lookaheadAfter_ = -1.0;  // the check time from which the lookahead runs; < 0: never
 
-    // The proof of K shared with the lookahead's solver: while it is idle,
-    // the second child of a node near the root is handed to it; both lower
-    // their targets to the smallest cover either has found.
+    bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
+
+    // The proof of K shared with the lookahead's solver: while it is idle, it
+    // takes the shallowest subtree waiting; both lower their targets to the
+    // smallest cover either has found.
     bool shareProof_ = false;
     std::atomic<int>* sharedBest_ = nullptr;  // the size of that cover, while the proof is shared
     long long handOffs_ = 0;
@@ -242,7 +245,6 @@ private:
         bool handed;
     };
     std::vector<Pending> pending_;
-    bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
 
     // scratch of lagrange()
     std::vector<std::size_t> activeRows_, activeColumns_;
