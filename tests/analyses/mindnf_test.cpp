@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyses/mindnf_cover.h"
@@ -128,6 +129,15 @@ CoverProblem coverProblem(const Tfuncvector& v, int n) {
         }
     }
     return problem;
+}
+
+// Adds `part` to `whole` on rows of its own, after whole's.
+void appendPart(CoverProblem& whole, CoverProblem part) {
+    for (auto& column : part.columns) {
+        for (int& r : column) r += whole.rows;
+        whole.columns.push_back(std::move(column));
+    }
+    whole.rows += part.rows;
 }
 
 // ---------------------------------------------------------------------------
@@ -399,12 +409,7 @@ TEST(MinDnf, ChartsInIndependentPartsAreCoveredAsAWhole) {
             // The same function twice in round 0: equal parts, told apart by their column indexes.
             const auto v = (round == 0 && p == 1) ? first : randomVector(5, 0.5, rng);
             if (p == 0) first = v;
-            auto part = coverProblem(v, 5);
-            for (auto& column : part.columns) {
-                for (int& r : column) r += whole.rows;
-                whole.columns.push_back(column);
-            }
-            whole.rows += part.rows;
+            appendPart(whole, coverProblem(v, 5));
         }
         whole.columns.push_back({whole.rows});
         whole.columns.push_back({});
@@ -433,12 +438,7 @@ TEST(MinDnf, ChartsInPartsReportUncoveredRowsStopsAndProgress) {
     std::mt19937_64 rng(37);
     CoverProblem whole;
     for (int p = 0; p < 3; ++p) {
-        auto part = coverProblem(randomVector(6, 0.5, rng), 6);
-        for (auto& column : part.columns) {
-            for (int& r : column) r += whole.rows;
-            whole.columns.push_back(column);
-        }
-        whole.rows += part.rows;
+        appendPart(whole, coverProblem(randomVector(6, 0.5, rng), 6));
     }
     EXPECT_FALSE(mindnf_detail::minimumCover(whole.rows + 1, whole.columns, nullptr).coverable);
 
