@@ -45,7 +45,28 @@ void CoverSolver::pushScope(const Word* rows, const Word* cols) {
     scopes_.push_back(std::move(scope));
 }
 
-void CoverSolver::popScope() { scopes_.pop_back(); }
+void CoverSolver::popScope() {
+    if (scopes_.size() == 1) retired_ = std::move(scopes_.back());
+    scopes_.pop_back();
+}
+
+// Starts the innermost relaxation from `basis`, saved from the relaxation of
+// `from`, through the rows and columns the two share: far fewer pivots than
+// from the start when the new one is a part of the old one.
+void CoverSolver::warmStart(const Scope& from, const std::vector<unsigned char>& basis) {
+    Scope& to = scopes_.back();
+    if (!to.lp || basis.empty()) return;
+    std::vector<int> columnFrom(to.globalColumns.size());
+    for (std::size_t c = 0; c < to.globalColumns.size(); ++c) {
+        columnFrom[c] = from.localColumn[static_cast<std::size_t>(to.globalColumns[c])];
+    }
+    std::vector<int> rowFrom(static_cast<std::size_t>(to.rows), -1);
+    for (int r = 0; r < rowCount_; ++r) {
+        const int local = to.localRow[static_cast<std::size_t>(r)];
+        if (local >= 0) rowFrom[static_cast<std::size_t>(local)] = from.localRow[static_cast<std::size_t>(r)];
+    }
+    to.lp->startFrom(basis, static_cast<int>(from.globalColumns.size()), columnFrom, rowFrom);
+}
 
 // The innermost relaxation's column bounds for the node: its allowed columns
 // free, its chosen ones at 1, the rest at 0.

@@ -218,9 +218,20 @@ CoverResult CoverSolver::run() {
                 // columns up to i, built again when the problem has shrunk to half.
                 const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) * static_cast<std::size_t>(i + 1);
                 if (scopes_.empty() || 2 * size < scopes_.back().size) {
+                    // It starts from the basis of the one it replaces, at
+                    // first the last one at the root of the proof of K.
+                    Scope from = scopes_.empty() ? std::move(retired_) : std::move(scopes_.back());
+                    std::vector<unsigned char> basis;
+                    if (scopes_.empty()) {
+                        basis = std::move(rootBasis_);
+                    } else if (from.lp) {
+                        from.lp->saveBasis(basis);
+                    }
                     scopes_.clear();
+                    retired_ = Scope{};
                     const auto cols = columnsBelow(i + 1);
                     pushScope(open.data(), cols.data());
+                    if (from.lp) warmStart(from, basis);
                 }
                 // Two bounds of the decisions so far, each with its reduced
                 // costs: subgradient steps, and the relaxation where it is at
@@ -358,9 +369,16 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
         } signal{done};
         const std::size_t size = static_cast<std::size_t>(popcount(open.data(), helper.rowWords_)) * static_cast<std::size_t>(i + 1);
         if (helper.scopes_.empty() || 2 * size < helper.scopes_.back().size) {
+            Scope from;
+            std::vector<unsigned char> basis;
+            if (!helper.scopes_.empty() && helper.scopes_.back().lp) {
+                from = std::move(helper.scopes_.back());
+                from.lp->saveBasis(basis);
+            }
             helper.scopes_.clear();
             const auto cols = helper.columnsBelow(i + 1);
             helper.pushScope(open.data(), cols.data());
+            if (from.lp) helper.warmStart(from, basis);
         }
         Node node{open, open, helper.columnsBelow(i), taken, multipliers, {}};
         helper.take(node, i);

@@ -236,6 +236,8 @@ void CoverLp::saveBasis(std::vector<unsigned char>& basis) const { basis.clear()
 
 void CoverLp::restoreBasis(const std::vector<unsigned char>&) {}
 
+void CoverLp::startFrom(const std::vector<unsigned char>&, int, const std::vector<int>&, const std::vector<int>&) {}
+
 void CoverLp::duals(std::vector<double>& y) const {
     y.assign(static_cast<std::size_t>(m_), 0.0);
     for (int k = 0; k < n_; ++k) {

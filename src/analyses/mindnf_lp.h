@@ -62,6 +62,14 @@ public:
     void saveBasis(std::vector<unsigned char>& basis) const;
     void restoreBasis(const std::vector<unsigned char>& basis);
 
+    // Starts from a basis saved from another relaxation of `otherColumns`
+    // columns whose rows and columns this one's map to (columnFrom[j],
+    // rowFrom[i]: the other's index, or -1 where it had none; those start at
+    // 0 and with their surplus basic). The first solve repairs a basis that
+    // does not fit. Where the solver cannot return, it does nothing.
+    void startFrom(const std::vector<unsigned char>& basis, int otherColumns, const std::vector<int>& columnFrom,
+                   const std::vector<int>& rowFrom);
+
     // Back to the surplus basis (every column at 0), dropping the rounding
     // that pivots gather.
     void reset();

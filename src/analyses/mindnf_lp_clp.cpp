@@ -126,6 +126,25 @@ void CoverLp::restoreBasis(const std::vector<unsigned char>& basis) {
     std::copy(basis.begin(), basis.end(), e.model.statusArray());
 }
 
+void CoverLp::startFrom(const std::vector<unsigned char>& basis, int otherColumns, const std::vector<int>& columnFrom,
+                        const std::vector<int>& rowFrom) {
+    Engine& e = *engine_;
+    if (basis.empty()) return;
+    if (e.keepsFactorization) e.model.finish(0);
+    e.keepsFactorization = false;
+    unsigned char* status = e.model.statusArray();
+    const int rows = e.model.getNumRows();
+    for (int j = 0; j < e.columns; ++j) {
+        const int from = columnFrom[static_cast<std::size_t>(j)];
+        status[j] = from >= 0 ? basis[static_cast<std::size_t>(from)] : static_cast<unsigned char>(ClpSimplex::atLowerBound);
+    }
+    for (int i = 0; i < rows; ++i) {
+        const int from = rowFrom[static_cast<std::size_t>(i)];
+        status[e.columns + i] = from >= 0 ? basis[static_cast<std::size_t>(otherColumns + from)]
+                                          : static_cast<unsigned char>(ClpSimplex::basic);
+    }
+}
+
 void CoverLp::duals(std::vector<double>& y) const {
     const ClpSimplex& m = engine_->model;
     const double* dual = m.getRowPrice();

@@ -161,6 +161,7 @@ bool CoverSolver::search(Node& node, bool root) {
             }
         }
         lower = bound(node, slack, root, reducedCosts);
+        if (root && guard.pushed && lpHaveValues_) scopes_.back().lp->saveBasis(rootBasis_);
         if (node.branch.column >= 0 && lpHaveValues_ && node.branch.scopes == scopes_.size()) {
             learn(node.branch.column, node.branch.up, node.branch.fraction, lpValue() - node.branch.parentValue);
         }

@@ -151,6 +151,7 @@ private:
     // mindnf_bounds.cpp
     void pushScope(const Word* rows, const Word* cols);
     void popScope();
+    void warmStart(const Scope& from, const std::vector<unsigned char>& basis);
     void setLpBounds(const Node& node);
     int lpPivots() const;
     double bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts);
@@ -205,6 +206,11 @@ private:
 
     // the relaxations, innermost last, and the last solve's values
     std::vector<Scope> scopes_;
+    // The outermost relaxation once its search has ended, and the basis of the
+    // last solve at that search's root: the tie-break's first relaxation
+    // starts from it.
+    Scope retired_;
+    std::vector<unsigned char> rootBasis_;
     std::vector<char> lpLower_, lpUpper_;
     std::vector<double> lpDuals_;
     std::vector<double> lpValues_;  // by local column of the innermost scope

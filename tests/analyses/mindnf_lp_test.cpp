@@ -1,0 +1,119 @@
+// The cover relaxation's start from another relaxation's basis: a relaxation
+// over the same or fewer rows and columns, in another order, starts at the
+// optimum the other one left where that optimum is still one, so its solve
+// needs no pivot; mapped wrongly it starts from a basis that is not optimal.
+#include "analyses/mindnf_lp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace qv {
+namespace {
+
+using mindnf_detail::CoverLp;
+
+struct Relaxation {
+    int rows = 0;
+    std::vector<std::vector<int>> columns;
+};
+
+// Random columns of 3 to 8 rows each, every row in at least one.
+Relaxation randomRelaxation(int rows, int columns, std::mt19937_64& rng) {
+    Relaxation r{rows, std::vector<std::vector<int>>(static_cast<std::size_t>(columns))};
+    std::uniform_int_distribution<int> size(3, 8), row(0, rows - 1);
+    for (auto& column : r.columns) {
+        for (int t = size(rng); t > 0; --t) column.push_back(row(rng));
+        std::sort(column.begin(), column.end());
+        column.erase(std::unique(column.begin(), column.end()), column.end());
+    }
+    for (int i = 0; i < rows; ++i) r.columns[static_cast<std::size_t>(i) % r.columns.size()].push_back(i);
+    for (auto& column : r.columns) {
+        std::sort(column.begin(), column.end());
+        column.erase(std::unique(column.begin(), column.end()), column.end());
+    }
+    return r;
+}
+
+double solveFully(CoverLp& lp, std::size_t columns, std::vector<double>& x) {
+    const std::vector<char> lo(columns, 0), hi(columns, 1);
+    EXPECT_EQ(lp.solve(lo, hi, 1 << 20), CoverLp::Status::Optimal);
+    lp.primal(x);
+    return std::accumulate(x.begin(), x.end(), 0.0);
+}
+
+// The relaxation `from` keeps of `whole` (rows and columns listed in their
+// new order), with its columns' rows renumbered.
+Relaxation restricted(const Relaxation& whole, const std::vector<int>& rows, const std::vector<int>& columns) {
+    std::vector<int> newRow(static_cast<std::size_t>(whole.rows), -1);
+    for (std::size_t i = 0; i < rows.size(); ++i) newRow[static_cast<std::size_t>(rows[i])] = static_cast<int>(i);
+    Relaxation part{static_cast<int>(rows.size()), {}};
+    for (int j : columns) {
+        std::vector<int> column;
+        for (int r : whole.columns[static_cast<std::size_t>(j)]) {
+            if (newRow[static_cast<std::size_t>(r)] >= 0) column.push_back(newRow[static_cast<std::size_t>(r)]);
+        }
+        part.columns.push_back(column);
+    }
+    return part;
+}
+
+TEST(CoverLp, StartsFromTheBasisOfAnotherRelaxationThroughTheMap) {
+    std::mt19937_64 rng(5);
+    for (int round = 0; round < 6; ++round) {
+        const Relaxation whole = randomRelaxation(120, 360, rng);
+        CoverLp first(whole.rows, whole.columns);
+        std::vector<double> x;
+        const double value = solveFully(first, whole.columns.size(), x);
+        std::vector<unsigned char> basis;
+        first.saveBasis(basis);
+        if (basis.empty()) GTEST_SKIP() << "this build's simplex does not return to a basis";
+        std::vector<double> y;
+        first.duals(y);
+
+        // Kept: every row that the optimum needs (a dual above 0 or met
+        // exactly) and a random half of the others; every column the
+        // optimum uses or prices at 0, and a random half of the others.
+        // The rest is neither binding nor used, so the optimum stays one.
+        std::bernoulli_distribution keep(0.5);
+        std::vector<int> rows, columns;
+        for (int i = 0; i < whole.rows; ++i) {
+            double covered = 0.0;
+            for (std::size_t j = 0; j < whole.columns.size(); ++j) {
+                const auto& c = whole.columns[j];
+                if (std::binary_search(c.begin(), c.end(), i)) covered += x[j];
+            }
+            if (y[static_cast<std::size_t>(i)] > 1e-9 || covered < 1.0 + 1e-6 || keep(rng)) rows.push_back(i);
+        }
+        for (std::size_t j = 0; j < whole.columns.size(); ++j) {
+            double reduced = 1.0;
+            for (int r : whole.columns[j]) reduced -= y[static_cast<std::size_t>(r)];
+            if (x[j] > 1e-9 || reduced < 1e-6 || keep(rng)) columns.push_back(static_cast<int>(j));
+        }
+        std::shuffle(rows.begin(), rows.end(), rng);
+        std::shuffle(columns.begin(), columns.end(), rng);
+        const Relaxation part = restricted(whole, rows, columns);
+
+        // The map: each of the part's rows and columns to its place in the whole.
+        CoverLp mapped(part.rows, part.columns);
+        mapped.startFrom(basis, static_cast<int>(whole.columns.size()), columns, rows);
+        std::vector<double> xPart;
+        EXPECT_NEAR(solveFully(mapped, part.columns.size(), xPart), value, 1e-6) << "round " << round;
+        EXPECT_EQ(mapped.pivots(), 0) << "round " << round;
+
+        // Read in the part's own order instead, the same basis is not optimal.
+        std::vector<int> sameRows(rows.size()), sameColumns(columns.size());
+        std::iota(sameRows.begin(), sameRows.end(), 0);
+        std::iota(sameColumns.begin(), sameColumns.end(), 0);
+        CoverLp unmapped(part.rows, part.columns);
+        unmapped.startFrom(basis, static_cast<int>(whole.columns.size()), sameColumns, sameRows);
+        EXPECT_NEAR(solveFully(unmapped, part.columns.size(), xPart), value, 1e-6) << "round " << round;
+        EXPECT_GT(unmapped.pivots(), 0) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace qv
