@@ -191,6 +191,15 @@ CoverResult CoverSolver::run() {
     std::vector<double> lpRc(static_cast<std::size_t>(columnCount_), 0.0);
     double lpBound = -1.0;
     bool outerValid = false;
+    // The columns that may still be in a K-cover agreeing with the decisions:
+    // a column the bounds ruled out stays out, since later decisions only
+    // narrow the covers left. The checks and the bounds leave the others out.
+    std::vector<Word> allowed = columnsBelow(columnCount_);
+    auto allowedBelow = [&](int end) {
+        std::vector<Word> b = allowed;
+        for (int j = end; j < columnCount_; ++j) clearBit(b.data(), j);
+        return b;
+    };
     // Whether column j covers an open row (one that does not is in no smallest cover).
     auto adds = [&](int j) {
         const Word* jb = columnBits(j);
@@ -213,10 +222,14 @@ CoverResult CoverSolver::run() {
 
         if (!witness[static_cast<std::size_t>(i)]) {
             const int slack = k - static_cast<int>(taken.size());
+            if (!testBit(allowed.data(), i)) continue;  // ruled out before the last decisions
             if (!outerValid) {
                 // The checks share one relaxation over the open rows and the
-                // columns up to i, built again when the problem has shrunk to half.
-                const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) * static_cast<std::size_t>(i + 1);
+                // allowed columns up to i, built again when the problem has
+                // shrunk to half.
+                const auto cols = allowedBelow(i + 1);
+                const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) *
+                                         static_cast<std::size_t>(popcount(cols.data(), columnWords_));
                 if (scopes_.empty() || 2 * size < scopes_.back().size) {
                     // It starts from the basis of the one it replaces, at
                     // first the last one at the root of the proof of K.
@@ -229,14 +242,13 @@ CoverResult CoverSolver::run() {
                     }
                     scopes_.clear();
                     retired_ = Scope{};
-                    const auto cols = columnsBelow(i + 1);
                     pushScope(open.data(), cols.data());
                     if (from.lp) warmStart(from, basis);
                 }
                 // Two bounds of the decisions so far, each with its reduced
                 // costs: subgradient steps, and the relaxation where it is at
                 // hand. Their reduced costs rule out different columns.
-                Node outer{open, open, columnsBelow(i + 1), taken, outerU, {}};
+                Node outer{open, open, cols, taken, outerU, {}};
                 outerBound = lagrange(outer, outer.open.data(), slack, 30, outerRc);
                 outerU = outer.multipliers;
                 lpBound = -1.0;
@@ -245,11 +257,13 @@ CoverResult CoverSolver::run() {
                 }
                 outerValid = true;
                 if (stopped_) break;
+                forEachBit(cols.data(), columnWords_, [&](int j) {
+                    if (ruledOut(j, slack)) clearBit(allowed.data(), j);
+                });
             }
-            // The bounds stay valid while only exclusions follow.
-            if (ruledOut(i, slack)) continue;
+            if (!testBit(allowed.data(), i)) continue;  // ruled out now
 
-            Node node{open, open, columnsBelow(i), taken, outerU, {}};
+            Node node{open, open, allowedBelow(i), taken, outerU, {}};
             take(node, i);
             if (ahead_ && ahead_->column == i && ahead_->decisions == taken.size()) {
                 // Checked ahead under these decisions. Until that answer is
@@ -294,8 +308,8 @@ CoverResult CoverSolver::run() {
                 for (int j = i - 1; j >= 0 && worthIt; --j) {
                     if (!adds(j)) continue;
                     if (witness[static_cast<std::size_t>(j)]) break;
-                    if (ruledOut(j, slack)) continue;
-                    startAhead(j, k, open, taken, outerRc, witness, outerU);
+                    if (!testBit(allowed.data(), j)) continue;
+                    startAhead(j, k, open, allowedBelow(j + 1), taken, outerRc, witness, outerU);
                     break;
                 }
                 const auto start = std::chrono::steady_clock::now();
@@ -346,11 +360,13 @@ bool CoverSolver::checkColumn(Node& node, int k, const std::vector<double>& redu
     return found_ && !stopped_;
 }
 
-// Starts the check of column i under the decisions (open, taken) on the
-// lookahead's solver, with copies of everything it reads: its relaxation
-// is its own, built over the open rows and the columns up to i, and built
-// again as the main one is, when the problem has shrunk to half.
-void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const std::vector<int>& taken,
+// Starts the check of column i under the decisions (open, taken, the allowed
+// `columns` up to i) on the lookahead's solver, with copies of everything it
+// reads: its relaxation is its own, built over the open rows and those
+// columns, and built again as the main one is, when the problem has shrunk to
+// half.
+void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const std::vector<Word>& columns,
+                             const std::vector<int>& taken,
                              const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                              const std::vector<double>& multipliers) {
     CoverSolver& helper = *ahead_->solver;
@@ -362,12 +378,13 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
     ahead_->done.store(false);
     ahead_->column = i;
     ahead_->decisions = taken.size();
-    auto check = [&helper, &done = ahead_->done, i, k, open, taken, reducedCosts, witness, multipliers] {
+    auto check = [&helper, &done = ahead_->done, i, k, open, columns, taken, reducedCosts, witness, multipliers] {
         struct Done {
             std::atomic<bool>& done;
             ~Done() { done.store(true); }
         } signal{done};
-        const std::size_t size = static_cast<std::size_t>(popcount(open.data(), helper.rowWords_)) * static_cast<std::size_t>(i + 1);
+        const std::size_t size = static_cast<std::size_t>(popcount(open.data(), helper.rowWords_)) *
+                                 static_cast<std::size_t>(popcount(columns.data(), helper.columnWords_));
         if (helper.scopes_.empty() || 2 * size < helper.scopes_.back().size) {
             Scope from;
             std::vector<unsigned char> basis;
@@ -376,11 +393,10 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
                 from.lp->saveBasis(basis);
             }
             helper.scopes_.clear();
-            const auto cols = helper.columnsBelow(i + 1);
-            helper.pushScope(open.data(), cols.data());
+            helper.pushScope(open.data(), columns.data());
             if (from.lp) helper.warmStart(from, basis);
         }
-        Node node{open, open, helper.columnsBelow(i), taken, multipliers, {}};
+        Node node{open, open, columns, taken, multipliers, {}};
         helper.take(node, i);
         return helper.checkColumn(node, k, reducedCosts, witness);
     };

@@ -174,7 +174,8 @@ private:
     bool pollStop();
     void report(double fraction) const;
     bool checkColumn(Node& node, int k, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
-    void startAhead(int i, int k, const std::vector<Word>& open, const std::vector<int>& taken,
+    void startAhead(int i, int k, const std::vector<Word>& open, const std::vector<Word>& columns,
+                    const std::vector<int>& taken,
                     const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                     const std::vector<double>& multipliers);
     void cancelAhead();
