@@ -35,9 +35,12 @@
 // when they do not settle it), and that cover becomes the witness. The
 // decisions so far have two bounds (subgradient steps, and the relaxation that
 // all checks share), whose reduced costs rule most columns out without a
-// check. The witness is moved towards high columns by exchanges, and the
-// greedy covers lean towards high columns and towards the witness, so the
-// witness holds more of the columns still to decide.
+// check; a column ruled out stays out of every later check and bound, since
+// later decisions only narrow the covers left. The shared relaxation starts
+// from the basis of the one it replaces (at first the last one at the root of
+// the proof of K). The witness is moved towards high columns by exchanges,
+// and the greedy covers lean towards high columns and towards the witness, so
+// the witness holds more of the columns still to decide.
 //
 // Once those checks take long (lookaheadAfter), the next column below the
 // one being searched that would need a search of its own (up to the witness's
