@@ -90,6 +90,25 @@ int CoverSolver::lpPivots() const {
     return 10 * (scope.rows + static_cast<int>(scope.globalColumns.size()));
 }
 
+// Replaces the relaxations by one over the given rows and columns, started from
+// the basis of the innermost one it replaces or, where there is none, from the
+// last one at the root of the proof of K (retired_).
+void CoverSolver::replaceScope(const Word* rows, const Word* cols) {
+    Scope from;
+    std::vector<unsigned char> basis;
+    if (!scopes_.empty()) {
+        from = std::move(scopes_.back());
+        if (from.lp) from.lp->saveBasis(basis);
+    } else {
+        from = std::move(retired_);
+        basis = std::move(rootBasis_);
+    }
+    scopes_.clear();
+    retired_ = Scope{};
+    pushScope(rows, cols);
+    if (from.lp) warmStart(from, basis);
+}
+
 // A lower bound on the columns still needed at the node, with the reduced cost
 // of every allowed column in reducedCosts: the Lagrangian bound at the duals of the
 // linear relaxation, or at multipliers from subgradient steps.

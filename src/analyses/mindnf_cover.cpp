@@ -230,21 +230,7 @@ CoverResult CoverSolver::run() {
                 const auto cols = allowedBelow(i + 1);
                 const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) *
                                          static_cast<std::size_t>(popcount(cols.data(), columnWords_));
-                if (scopes_.empty() || 2 * size < scopes_.back().size) {
-                    // It starts from the basis of the one it replaces, at
-                    // first the last one at the root of the proof of K.
-                    Scope from = scopes_.empty() ? std::move(retired_) : std::move(scopes_.back());
-                    std::vector<unsigned char> basis;
-                    if (scopes_.empty()) {
-                        basis = std::move(rootBasis_);
-                    } else if (from.lp) {
-                        from.lp->saveBasis(basis);
-                    }
-                    scopes_.clear();
-                    retired_ = Scope{};
-                    pushScope(open.data(), cols.data());
-                    if (from.lp) warmStart(from, basis);
-                }
+                if (scopes_.empty() || 2 * size < scopes_.back().size) replaceScope(open.data(), cols.data());
                 // Two bounds of the decisions so far, each with its reduced
                 // costs: subgradient steps, and the relaxation where it is at
                 // hand. Their reduced costs rule out different columns.
@@ -386,15 +372,7 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
         const std::size_t size = static_cast<std::size_t>(popcount(open.data(), helper.rowWords_)) *
                                  static_cast<std::size_t>(popcount(columns.data(), helper.columnWords_));
         if (helper.scopes_.empty() || 2 * size < helper.scopes_.back().size) {
-            Scope from;
-            std::vector<unsigned char> basis;
-            if (!helper.scopes_.empty() && helper.scopes_.back().lp) {
-                from = std::move(helper.scopes_.back());
-                from.lp->saveBasis(basis);
-            }
-            helper.scopes_.clear();
-            helper.pushScope(open.data(), columns.data());
-            if (from.lp) helper.warmStart(from, basis);
+            helper.replaceScope(open.data(), columns.data());
         }
         Node node{open, open, columns, taken, multipliers, {}};
         helper.take(node, i);
