@@ -90,10 +90,15 @@ int CoverSolver::lpPivots() const {
     return 10 * (scope.rows + static_cast<int>(scope.globalColumns.size()));
 }
 
-// Replaces the relaxations by one over the given rows and columns, started from
-// the basis of the innermost one it replaces or, where there is none, from the
-// last one at the root of the proof of K (retired_).
-void CoverSolver::replaceScope(const Word* rows, const Word* cols) {
+// The tie-break's relaxation over the given rows and columns: where there is
+// none, or the problem has shrunk to half of the innermost one's, the
+// relaxations are replaced by one built over them, started from the basis of
+// the innermost one it replaces or, where there is none, from the last one at
+// the root of the proof of K (retired_).
+void CoverSolver::narrowScope(const Word* rows, const Word* cols) {
+    const std::size_t size = static_cast<std::size_t>(popcount(rows, rowWords_)) *
+                             static_cast<std::size_t>(popcount(cols, columnWords_));
+    if (!scopes_.empty() && 2 * size >= scopes_.back().size) return;
     Scope from;
     std::vector<unsigned char> basis;
     if (!scopes_.empty()) {

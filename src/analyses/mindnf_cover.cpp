@@ -225,12 +225,9 @@ CoverResult CoverSolver::run() {
             if (!testBit(allowed.data(), i)) continue;  // ruled out before the last decisions
             if (!outerValid) {
                 // The checks share one relaxation over the open rows and the
-                // allowed columns up to i, built again when the problem has
-                // shrunk to half.
+                // allowed columns up to i.
                 const auto cols = allowedBelow(i + 1);
-                const std::size_t size = static_cast<std::size_t>(popcount(open.data(), rowWords_)) *
-                                         static_cast<std::size_t>(popcount(cols.data(), columnWords_));
-                if (scopes_.empty() || 2 * size < scopes_.back().size) replaceScope(open.data(), cols.data());
+                narrowScope(open.data(), cols.data());
                 // Two bounds of the decisions so far, each with its reduced
                 // costs: subgradient steps, and the relaxation where it is at
                 // hand. Their reduced costs rule out different columns.
@@ -369,11 +366,7 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
             std::atomic<bool>& done;
             ~Done() { done.store(true); }
         } signal{done};
-        const std::size_t size = static_cast<std::size_t>(popcount(open.data(), helper.rowWords_)) *
-                                 static_cast<std::size_t>(popcount(columns.data(), helper.columnWords_));
-        if (helper.scopes_.empty() || 2 * size < helper.scopes_.back().size) {
-            helper.replaceScope(open.data(), columns.data());
-        }
+        helper.narrowScope(open.data(), columns.data());
         Node node{open, open, columns, taken, multipliers, {}};
         helper.take(node, i);
         return helper.checkColumn(node, k, reducedCosts, witness);

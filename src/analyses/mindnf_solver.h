@@ -155,7 +155,7 @@ private:
     void pushScope(const Word* rows, const Word* cols);
     void popScope();
     void warmStart(const Scope& from, const std::vector<unsigned char>& basis);
-    void replaceScope(const Word* rows, const Word* cols);
+    void narrowScope(const Word* rows, const Word* cols);
     void setLpBounds(const Node& node);
     int lpPivots() const;
     double bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts);
