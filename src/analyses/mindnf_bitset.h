@@ -16,6 +16,21 @@ inline bool testBit(const Word* b, int i) { return ((b[i >> 6] >> (i & 63)) & 1u
 inline void setBit(Word* b, int i) { b[i >> 6] |= Word{1} << (i & 63); }
 inline void clearBit(Word* b, int i) { b[i >> 6] &= ~(Word{1} << (i & 63)); }
 
+// The bits set in one word. Without the processor's own instruction (the
+// default target has none) the library's std::popcount is a call per word,
+// which the greedy covers and reductions make millions of; the arithmetic
+// form below is inlined.
+inline int countBits(Word x) {
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 template <class F>
 inline void forEachBit(const Word* b, int words, F&& f) {
     for (int w = 0; w < words; ++w) {
@@ -25,7 +40,7 @@ inline void forEachBit(const Word* b, int words, F&& f) {
 
 inline int popcount(const Word* b, int words) {
     int count = 0;
-    for (int w = 0; w < words; ++w) count += std::popcount(b[w]);
+    for (int w = 0; w < words; ++w) count += countBits(b[w]);
     return count;
 }
 

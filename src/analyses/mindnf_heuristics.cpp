@@ -25,7 +25,7 @@ std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>
     auto newRows = [&](int j) {
         const Word* cb = columnBits(j);
         int count = 0;
-        for (int w = 0; w < rowWords_; ++w) count += std::popcount(cb[w] & open[static_cast<std::size_t>(w)]);
+        for (int w = 0; w < rowWords_; ++w) count += countBits(cb[w] & open[static_cast<std::size_t>(w)]);
         return count;
     };
     forEachBit(node.columns.data(), columnWords_, [&](int j) {

@@ -30,6 +30,7 @@ bool CoverSolver::reduce(Node& node) {
     Word* rows = node.rows.data();
     Word* columns = node.columns.data();
     std::vector<Word> scratch(static_cast<std::size_t>(std::max(rowWords_, columnWords_)));
+    std::vector<int> rowsLeft(static_cast<std::size_t>(columnCount_), 0);  // of each allowed column
     for (bool changed = true; changed;) {
         changed = false;
         // Rows with one column left.
@@ -43,7 +44,7 @@ bool CoverSolver::reduce(Node& node) {
                 for (int v = 0; v < columnWords_ && count < 2; ++v) {
                     const Word y = rb[v] & columns[v];
                     if (y != 0) {
-                        count += std::popcount(y);
+                        count += countBits(y);
                         last = v * 64 + std::countr_zero(y);
                     }
                 }
@@ -57,29 +58,38 @@ bool CoverSolver::reduce(Node& node) {
         if (static_cast<int>(node.chosen.size()) > target_) return false;
         if (isEmpty(rows, rowWords_)) return true;
 
-        // Columns without rows, and columns inside another column.
+        // Columns without rows, and columns inside another column. A column
+        // that holds j's rows is among the columns of j's row with the fewest
+        // columns, and has at least as many rows left as j.
+        forEachBit(columns, columnWords_, [&](int j) {
+            const Word* cb = columnBits(j);
+            int count = 0;
+            for (int v = 0; v < rowWords_; ++v) count += countBits(cb[v] & rows[v]);
+            rowsLeft[static_cast<std::size_t>(j)] = count;
+        });
         for (int w = 0; w < columnWords_; ++w) {
             for (Word x = columns[w]; x != 0; x &= x - 1) {
                 const int j = w * 64 + std::countr_zero(x);
                 const Word* cb = columnBits(j);
-                int first = -1;
-                for (int v = 0; v < rowWords_; ++v) {
-                    scratch[static_cast<std::size_t>(v)] = cb[v] & rows[v];
-                    if (first < 0 && scratch[static_cast<std::size_t>(v)] != 0)
-                        first = v * 64 + std::countr_zero(scratch[static_cast<std::size_t>(v)]);
-                }
-                if (first < 0) {
+                const int count = rowsLeft[static_cast<std::size_t>(j)];
+                if (count == 0) {
                     clearBit(columns, j);
                     continue;
                 }
-                for (int k : rowColumns_[static_cast<std::size_t>(first)]) {
-                    if (k == j || !testBit(columns, k)) continue;
+                int pivot = -1;
+                for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+                    if (testBit(rows, r) && (pivot < 0 || rowColumns_[static_cast<std::size_t>(r)].size() <
+                                                              rowColumns_[static_cast<std::size_t>(pivot)].size()))
+                        pivot = r;
+                }
+                for (int v = 0; v < rowWords_; ++v) scratch[static_cast<std::size_t>(v)] = cb[v] & rows[v];
+                for (int k : rowColumns_[static_cast<std::size_t>(pivot)]) {
+                    if (k == j || rowsLeft[static_cast<std::size_t>(k)] < count || !testBit(columns, k)) continue;
                     const Word* kb = columnBits(k);
                     if (!subsetWithin(scratch.data(), rows, kb, rowWords_)) continue;
                     // j's rows lie in k's: j goes, unless both are equal and j is the later one
                     // (then k goes when its turn comes).
-                    bool equal = subsetWithin(kb, rows, scratch.data(), rowWords_);
-                    if (!equal || j < k) {
+                    if (rowsLeft[static_cast<std::size_t>(k)] > count || j < k) {
                         clearBit(columns, j);
                         changed = true;
                         break;

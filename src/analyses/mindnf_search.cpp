@@ -255,7 +255,7 @@ bool CoverSolver::search(Node& node, bool root) {
     forEachBit(node.rows.data(), rowWords_, [&](int r) {
         const Word* rb = rowBits(r);
         int count = 0;
-        for (int v = 0; v < columnWords_; ++v) count += std::popcount(rb[v] & node.columns[static_cast<std::size_t>(v)]);
+        for (int v = 0; v < columnWords_; ++v) count += countBits(rb[v] & node.columns[static_cast<std::size_t>(v)]);
         const double ur = node.multipliers[static_cast<std::size_t>(r)];
         if (count < fewest || (count == fewest && ur > weight)) {
             fewest = count;
