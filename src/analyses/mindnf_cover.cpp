@@ -42,13 +42,14 @@ struct CoverSolver::Lookahead {
 };
 
 CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                         std::size_t maxTableau, double lookaheadAfter, bool race)
+                         std::size_t maxTableau, double lookaheadAfter, bool race, double wholeCheckSize)
     : rowCount_(rows),
       columnCount_(static_cast<int>(columns.size())),
       control_(control),
       maxTableau_(maxTableau),
       lookaheadAfter_(lookaheadAfter),
-      raceAhead_(race) {
+      raceAhead_(race),
+      wholeCheckSize_(wholeCheckSize) {
     rowWords_ = wordsFor(rowCount_);
     columnWords_ = wordsFor(columnCount_);
     columnRows_.resize(static_cast<std::size_t>(columnCount_));
@@ -90,6 +91,7 @@ CoverSolver::CoverSolver(const CoverSolver& problem, const LongTaskControl* cont
       rowBitsStore_(problem.rowBitsStore_),
       control_(control),
       maxTableau_(problem.maxTableau_),
+      wholeCheckSize_(problem.wholeCheckSize_),
       subgradient_(problem.subgradient_),
       reducedCostNow_(problem.reducedCostNow_) {
     for (std::size_t side = 0; side < 2; ++side) {
@@ -329,16 +331,20 @@ CoverResult CoverSolver::run() {
 }
 
 // Whether a cover of size k takes the node's last chosen column under the
-// node's decisions; the cover found is in best_. Most checks are settled by
-// the reductions or a greedy cover (at the outer reduced costs, or leaning on
-// the witness); only the rest need a search, which starts in the shared
-// relaxation.
+// node's decisions; the cover found is in best_. A greedy cover leaning on the
+// witness settles many checks. On a small problem, or where there is no
+// relaxation, the reductions and more greedy covers over the whole problem
+// come next; the rest is a search that starts in the shared relaxation,
+// whose reduced costs leave a small problem.
 bool CoverSolver::checkColumn(Node& node, int k, const std::vector<double>& reducedCosts,
                               const std::vector<char>& witness) {
     target_ = k;
     firstOnly_ = true;
     found_ = false;
-    const Quick quick = quickCheck(node, reducedCosts, witness);
+    const double size = static_cast<double>(popcount(node.rows.data(), rowWords_)) *
+                        static_cast<double>(popcount(node.columns.data(), columnWords_));
+    const bool whole = scopes_.empty() || !scopes_.back().lp || size <= wholeCheckSize_;
+    const Quick quick = quickCheck(node, reducedCosts, witness, whole);
     if (quick == Quick::Unknown) search(node, true);
     return found_ && !stopped_;
 }
@@ -543,10 +549,10 @@ std::vector<Part> independentParts(int rows, const std::vector<std::vector<int>>
 // covers joined. Progress runs over the parts in proportion to their size.
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
                          const LongTaskControl* control, std::size_t maxTableau, double lookaheadAfter,
-                         bool race) {
+                         bool race, double wholeCheckSize) {
     const std::vector<Part> parts = independentParts(rows, columns);
     if (parts.size() <= 1) {
-        CoverSolver solver(rows, columns, control, maxTableau, lookaheadAfter, race);
+        CoverSolver solver(rows, columns, control, maxTableau, lookaheadAfter, race, wholeCheckSize);
         return solver.run();
     }
     CoverResult result;
@@ -589,7 +595,7 @@ CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
             }
         }
         CoverSolver solver(static_cast<int>(part.rows.size()), local, control ? &partControl : nullptr, maxTableau,
-                           lookaheadAfter, race);
+                           lookaheadAfter, race, wholeCheckSize);
         const CoverResult cover = solver.run();
         result.nodes += cover.nodes;
         result.checksAhead += cover.checksAhead;

@@ -26,6 +26,13 @@ struct CoverResult {
 // subgradient steps alone, and at 0 they always do.
 inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 
+// The size of a check's problem (rows times allowed columns) up to which the
+// tie-break's checks in the relaxation start with the reductions and greedy
+// covers over the whole problem: on larger problems those cost more than the
+// search, whose first bound fixes most columns out (10-input symmetric
+// functions reach 3 million).
+inline constexpr double kWholeCheckSize = 262144;
+
 // `columns[j]` lists the rows (0 .. rows-1) that column j covers. The search
 // polls `control` (may be null) to stop and reports its progress through it.
 //
@@ -42,9 +49,15 @@ inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 // without, it waits for that answer. With `lookaheadAfter` >= 0 the proof of
 // K is shared with that second thread too, which searches subtrees of it
 // while this one searches the rest; K is the same either way.
+//
+// A check of the tie-break in the relaxation runs the reductions and greedy
+// covers over its whole problem before its search only while rows times
+// allowed columns are at most `wholeCheckSize`; the answer is the same either
+// way.
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
                          const LongTaskControl* control, std::size_t maxTableau = kMaxTableau,
-                         double lookaheadAfter = -1.0, bool race = true);
+                         double lookaheadAfter = -1.0, bool race = true,
+                         double wholeCheckSize = kWholeCheckSize);
 
 // The check time from which the minimal forms use the lookahead where the
 // machine has a second core: shorter checks do not pay for a thread.

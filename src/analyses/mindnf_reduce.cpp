@@ -22,11 +22,12 @@ void CoverSolver::take(Node& node, int j) const {
     clearBit(node.columns.data(), j);
 }
 
-// Applies the reductions until none applies. False when the node holds no
+// Applies the reductions until none applies; without `dominance` only the
+// first (afterwards every row has a column). False when the node holds no
 // cover within the target, or when the control asked to stop (every caller
 // checks stopped_ before it trusts the answer). The row comparisons poll the
 // control now and then: on 65,536 rows they are the long part.
-bool CoverSolver::reduce(Node& node) {
+bool CoverSolver::reduce(Node& node, bool dominance) {
     Word* rows = node.rows.data();
     Word* columns = node.columns.data();
     std::vector<Word> scratch(static_cast<std::size_t>(std::max(rowWords_, columnWords_)));
@@ -57,6 +58,7 @@ bool CoverSolver::reduce(Node& node) {
         }
         if (static_cast<int>(node.chosen.size()) > target_) return false;
         if (isEmpty(rows, rowWords_)) return true;
+        if (!dominance) continue;  // until no row has one column left
 
         // Columns without rows, and columns inside another column. A column
         // that holds j's rows is among the columns of j's row with the fewest

@@ -29,14 +29,18 @@ bool CoverSolver::accept(std::vector<int> cover) {
     return false;
 }
 
-// A check without relaxation: the reductions (which may prove that no cover
-// within the target exists), then greedy covers: one that prefers the columns
-// of the witness (a cover that differs from it by a few exchanges is often
-// there), then at the given reduced costs, plain and leaning towards high
-// columns. A cover found is accepted.
+// The checks of the tie-break before a search. First a greedy cover that
+// prefers the columns of the witness (a cover that differs from it by a few
+// exchanges is often there). Unless the checks over the `whole` problem are
+// wanted, that is all: on a large problem the reductions and further greedy
+// covers cost more than the search, whose first bound fixes most columns out.
+// Otherwise the reductions (which may prove that no cover within the target
+// exists) come first, and after the witness's cover, greedy covers at the
+// given reduced costs, plain and leaning towards high columns, and a few
+// subgradient steps. A cover found is accepted.
 CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>& reducedCosts,
-                                           const std::vector<char>& witness) {
-    if (!reduce(node)) return Quick::NoCover;
+                                           const std::vector<char>& witness, bool whole) {
+    if (whole && !reduce(node)) return Quick::NoCover;
     const int slack = target_ - static_cast<int>(node.chosen.size());
     if (isEmpty(node.rows.data(), rowWords_)) {
         accept(node.chosen);
@@ -45,7 +49,8 @@ CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>
     if (slack <= 0) return Quick::NoCover;
     lpHaveValues_ = false;  // the greedy covers use no relaxation values here
     std::vector<double> cost(static_cast<std::size_t>(columnCount_), 1.0);
-    // A greedy cover at the costs in `cost`, accepted when it fits the slack.
+    // A greedy cover at the costs in `cost`, accepted when it fits the slack
+    // (none where a row has no column left, which the search then finds).
     auto tryCost = [&] {
         std::vector<int> cover = greedy(node, cost);
         if (cover.empty()) return false;
@@ -69,6 +74,7 @@ CoverSolver::Quick CoverSolver::quickCheck(Node& node, const std::vector<double>
         cost[static_cast<std::size_t>(j)] = witness[static_cast<std::size_t>(j)] ? 0.2 : 1.0;
     });
     if (tryCost()) return Quick::Cover;
+    if (!whole) return Quick::Unknown;
     if (tryGreedy(reducedCosts)) return Quick::Cover;
     // The node's own bound, from a few subgradient steps, may show that no
     // cover within the slack exists.
@@ -143,8 +149,12 @@ bool CoverSolver::search(Node& node, bool root) {
     std::vector<double> reducedCosts(static_cast<std::size_t>(columnCount_), 0.0);
     double lower = 0.0;
     std::size_t dives = 0;
+    // At the root of a check in a relaxation, the first bound comes before the
+    // comparisons of columns and rows: its reduced costs fix most columns out,
+    // and the comparisons are far cheaper on what is left.
+    bool first = root && firstOnly_ && !scopes_.empty() && scopes_.back().lp;
     for (;;) {
-        if (!reduce(node)) return false;
+        if (!reduce(node, !first)) return false;
         if (isEmpty(node.rows.data(), rowWords_)) return accept(node.chosen);
         const int slack = target_ - static_cast<int>(node.chosen.size());
         if (slack <= 0) return false;
@@ -185,7 +195,10 @@ bool CoverSolver::search(Node& node, bool root) {
             take(node, j);
             fixed = true;
         }
-        if (fixed) continue;
+        if (fixed || first) {
+            first = false;
+            continue;
+        }
 
         std::vector<int> cover = heuristic(node, reducedCosts);
         // At the root of a search, where a cover within the target decides

@@ -31,8 +31,10 @@
 // First the smallest size K is proved. Then the columns are decided from the
 // highest index down: a column of the current witness (a K-cover agreeing with
 // every decision) is taken; any other one is taken only when a K-cover that
-// takes it is found (by the reductions and greedy covers first, by a search
-// when they do not settle it), and that cover becomes the witness. The
+// takes it is found (by a greedy cover leaning on the witness, the reductions
+// and more greedy covers where the problem is small or there is no
+// relaxation, else by a search that starts in the shared relaxation, whose
+// reduced costs leave a small problem), and that cover becomes the witness. The
 // decisions so far have two bounds (subgradient steps, and the relaxation that
 // all checks share), whose reduced costs rule most columns out without a
 // check; a column ruled out stays out of every later check and bound, since
@@ -91,7 +93,7 @@ inline constexpr long long kHandOffAfter = 30;
 class CoverSolver {
 public:
     CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                std::size_t maxTableau, double lookaheadAfter, bool race);
+                std::size_t maxTableau, double lookaheadAfter, bool race, double wholeCheckSize);
     ~CoverSolver();
     CoverResult run();
 
@@ -150,7 +152,7 @@ private:
     // mindnf_reduce.cpp
 
     void take(Node& node, int j) const;
-    bool reduce(Node& node);
+    bool reduce(Node& node, bool dominance = true);
     // mindnf_bounds.cpp
     void pushScope(const Word* rows, const Word* cols);
     void popScope();
@@ -168,7 +170,8 @@ private:
     void raise(std::vector<int>& cover, int end) const;
     // mindnf_search.cpp
     enum class Quick { Cover, NoCover, Unknown };
-    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
+    Quick quickCheck(Node& node, const std::vector<double>& reducedCosts, const std::vector<char>& witness,
+                     bool whole);
     double lpValue() const;
     void learn(int j, bool up, double fraction, double rise);
     int chooseBranch(const Node& node, bool& takeFirst) const;
@@ -240,6 +243,7 @@ private:
     double lookaheadAfter_ = -1.0;  // the check time from which the lookahead runs; < 0: never
 
     bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
+    double wholeCheckSize_ = kWholeCheckSize;  // see minimumCover()
 
     // The proof of K shared with the lookahead's solver: while it is idle, it
     // takes the shallowest subtree waiting; both lower their targets to the

@@ -332,7 +332,11 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
 }
 
 // Past the size limit of the relaxation's tableau the bounds come from
-// subgradient steps alone; the cover found must be the same.
+// subgradient steps alone, and the tie-break's checks start with the
+// reductions and greedy covers over the whole problem; in the relaxation,
+// checks of problems past a size start with the search, whose first bound
+// comes before the comparisons of columns and rows (at size 0, all of them).
+// The cover found must be the same every way.
 TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
     std::mt19937_64 rng(11);
     for (int round = 0; round < 12; ++round) {
@@ -341,8 +345,13 @@ TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
         const auto [rows, columns] = coverProblem(v, n);
         const auto withLp = mindnf_detail::minimumCover(rows, columns, nullptr);
         const auto without = mindnf_detail::minimumCover(rows, columns, nullptr, 0);
-        EXPECT_EQ(without.chosen, withLp.chosen) << "round " << round;
-        EXPECT_EQ(without.lowerBound, withLp.lowerBound) << "round " << round;
+        const auto searchFirst =
+            mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, -1.0, true, 0.0);
+        for (const auto* other : {&without, &searchFirst}) {
+            const char* way = other == &without ? "without the relaxation" : "searching first";
+            EXPECT_EQ(other->chosen, withLp.chosen) << "round " << round << ", " << way;
+            EXPECT_EQ(other->lowerBound, withLp.lowerBound) << "round " << round << ", " << way;
+        }
     }
 }
 
