@@ -96,9 +96,7 @@ int CoverSolver::lpPivots() const {
 // the innermost one it replaces or, where there is none, from the last one at
 // the root of the proof of K (retired_).
 void CoverSolver::narrowScope(const Word* rows, const Word* cols) {
-    const std::size_t size = static_cast<std::size_t>(popcount(rows, rowWords_)) *
-                             static_cast<std::size_t>(popcount(cols, columnWords_));
-    if (!scopes_.empty() && 2 * size >= scopes_.back().size) return;
+    if (!scopes_.empty() && 2 * problemSize(rows, cols) >= scopes_.back().size) return;
     Scope from;
     std::vector<unsigned char> basis;
     if (!scopes_.empty()) {

@@ -42,7 +42,7 @@ struct CoverSolver::Lookahead {
 };
 
 CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                         std::size_t maxTableau, double lookaheadAfter, bool race, double wholeCheckSize)
+                         std::size_t maxTableau, double lookaheadAfter, bool race, std::size_t wholeCheckSize)
     : rowCount_(rows),
       columnCount_(static_cast<int>(columns.size())),
       control_(control),
@@ -341,9 +341,8 @@ bool CoverSolver::checkColumn(Node& node, int k, const std::vector<double>& redu
     target_ = k;
     firstOnly_ = true;
     found_ = false;
-    const double size = static_cast<double>(popcount(node.rows.data(), rowWords_)) *
-                        static_cast<double>(popcount(node.columns.data(), columnWords_));
-    const bool whole = scopes_.empty() || !scopes_.back().lp || size <= wholeCheckSize_;
+    const bool whole = scopes_.empty() || !scopes_.back().lp ||
+                       problemSize(node.rows.data(), node.columns.data()) <= wholeCheckSize_;
     const Quick quick = quickCheck(node, reducedCosts, witness, whole);
     if (quick == Quick::Unknown) search(node, true);
     return found_ && !stopped_;
@@ -549,7 +548,7 @@ std::vector<Part> independentParts(int rows, const std::vector<std::vector<int>>
 // covers joined. Progress runs over the parts in proportion to their size.
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
                          const LongTaskControl* control, std::size_t maxTableau, double lookaheadAfter,
-                         bool race, double wholeCheckSize) {
+                         bool race, std::size_t wholeCheckSize) {
     const std::vector<Part> parts = independentParts(rows, columns);
     if (parts.size() <= 1) {
         CoverSolver solver(rows, columns, control, maxTableau, lookaheadAfter, race, wholeCheckSize);

@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 // covers over the whole problem: on larger problems those cost more than the
 // search, whose first bound fixes most columns out (10-input symmetric
 // functions reach 3 million).
-inline constexpr double kWholeCheckSize = 262144;
+inline constexpr std::size_t kWholeCheckSize = std::size_t{1} << 18;
 
 // `columns[j]` lists the rows (0 .. rows-1) that column j covers. The search
 // polls `control` (may be null) to stop and reports its progress through it.
@@ -57,7 +57,7 @@ inline constexpr double kWholeCheckSize = 262144;
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
                          const LongTaskControl* control, std::size_t maxTableau = kMaxTableau,
                          double lookaheadAfter = -1.0, bool race = true,
-                         double wholeCheckSize = kWholeCheckSize);
+                         std::size_t wholeCheckSize = kWholeCheckSize);
 
 // The check time from which the minimal forms use the lookahead where the
 // machine has a second core: shorter checks do not pay for a thread.

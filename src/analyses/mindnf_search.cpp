@@ -159,8 +159,7 @@ bool CoverSolver::search(Node& node, bool root) {
         const int slack = target_ - static_cast<int>(node.chosen.size());
         if (slack <= 0) return false;
         if (!guard.pushed) {
-            const std::size_t size = static_cast<std::size_t>(popcount(node.rows.data(), rowWords_)) *
-                                     static_cast<std::size_t>(popcount(node.columns.data(), columnWords_));
+            const std::size_t size = problemSize(node.rows.data(), node.columns.data());
             // Below the root of a search, a node whose problem is less than half
             // of the enclosing relaxation's gets its own where that pays off,
             // or where the enclosing one was too big to build.

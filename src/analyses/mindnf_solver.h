@@ -93,7 +93,7 @@ inline constexpr long long kHandOffAfter = 30;
 class CoverSolver {
 public:
     CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                std::size_t maxTableau, double lookaheadAfter, bool race, double wholeCheckSize);
+                std::size_t maxTableau, double lookaheadAfter, bool race, std::size_t wholeCheckSize);
     ~CoverSolver();
     CoverResult run();
 
@@ -147,6 +147,10 @@ private:
     const Word* columnBits(int j) const { return &columnBitsStore_[static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords_)]; }
     const Word* rowBits(int r) const { return &rowBitsStore_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords_)]; }
     std::vector<Word> allRows() const;
+    // rows × columns of a problem: what its relaxation's size is measured in
+    std::size_t problemSize(const Word* rows, const Word* cols) const {
+        return static_cast<std::size_t>(popcount(rows, rowWords_)) * static_cast<std::size_t>(popcount(cols, columnWords_));
+    }
     std::vector<Word> columnsBelow(int end) const;
 
     // mindnf_reduce.cpp
@@ -243,7 +247,7 @@ private:
     double lookaheadAfter_ = -1.0;  // the check time from which the lookahead runs; < 0: never
 
     bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
-    double wholeCheckSize_ = kWholeCheckSize;  // see minimumCover()
+    std::size_t wholeCheckSize_ = kWholeCheckSize;  // see minimumCover()
 
     // The proof of K shared with the lookahead's solver: while it is idle, it
     // takes the shallowest subtree waiting; both lower their targets to the

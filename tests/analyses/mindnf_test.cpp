@@ -346,7 +346,7 @@ TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
         const auto withLp = mindnf_detail::minimumCover(rows, columns, nullptr);
         const auto without = mindnf_detail::minimumCover(rows, columns, nullptr, 0);
         const auto searchFirst =
-            mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, -1.0, true, 0.0);
+            mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, -1.0, true, 0);
         for (const auto* other : {&without, &searchFirst}) {
             const char* way = other == &without ? "without the relaxation" : "searching first";
             EXPECT_EQ(other->chosen, withLp.chosen) << "round " << round << ", " << way;
