@@ -103,8 +103,17 @@ CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<ch
     }
     e.control = control;
     e.model.setMaximumIterations(maxPivots);
-    // Bounds alone change between solves, so the basis' factorisation carries over.
-    e.model.dual(0, e.keepsFactorization ? 3 : 1);
+    // Bounds alone change between solves, so the basis' factorisation and the
+    // work arrays carry over (the row copy of the matrix among them, which a
+    // fresh start builds again: about 5 % of the symmetric functions' time); the
+    // bounds, written straight into the model above, are marked as changed so
+    // that the solve takes them in again.
+    if (e.keepsFactorization) {
+        e.model.setWhatsChanged(e.model.whatsChanged() & ~(COLUMN_LOWER_SAME | COLUMN_UPPER_SAME));
+        e.model.dual(0, 1 | 2 | 4);
+    } else {
+        e.model.dual(0, 1);
+    }
     e.keepsFactorization = true;
     e.control = nullptr;
     pivots_ += e.model.numberIterations();
