@@ -234,7 +234,7 @@ CoverResult CoverSolver::run() {
                 // costs: subgradient steps, and the relaxation where it is at
                 // hand. Their reduced costs rule out different columns.
                 Node outer{open, open, cols, taken, outerU, {}};
-                outerBound = lagrange(outer, outer.open.data(), slack, 30, outerRc);
+                outerBound = lagrange(outer, outer.open.data(), slack, kOuterSteps, outerRc);
                 outerU = outer.multipliers;
                 lpBound = -1.0;
                 if (scopes_.back().lp && outerBound <= slack + kEps) {

@@ -89,6 +89,11 @@ inline constexpr long long kDiveTrials = 4;
 // kHandOffAfter nodes: before, the pseudo-costs that the subtree's search
 // starts from have learned too little.
 inline constexpr long long kHandOffAfter = 30;
+// Subgradient steps of the tie-break's bound on the decisions so far. Each
+// starts from the multipliers the previous decision's bound left, so a few
+// steps suffice: with 30 the symmetric functions took 5-11 % longer in
+// all, the random ones as long.
+inline constexpr int kOuterSteps = 10;
 
 class CoverSolver {
 public:
