@@ -1,7 +1,9 @@
-// CoverLp on CLP's sparse dual simplex. The model is built once; a solve sets
-// the column bounds and runs the dual simplex from the basis the last solve
-// left, so a node of the branch and bound costs a few pivots. An event handler
-// polls the control every few iterations, so a stop ends a long solve soon.
+// CoverLp on CLP's sparse simplex. The model is built once; a large one's
+// first solve from the slack basis runs the primal simplex, every other one
+// sets the column bounds and runs the dual simplex from the basis the last
+// solve left, so a node of the branch and bound costs a few pivots. An event
+// handler polls the control every few iterations, so a stop ends a long solve
+// soon.
 #include "analyses/mindnf_lp.h"
 
 #ifdef QUORVEL_HAVE_CLP
@@ -12,11 +14,19 @@
 #include <CoinMessageHandler.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace qv::mindnf_detail {
 
 namespace {
+
+// The size (rows times columns) from which a relaxation's first solve runs
+// the primal simplex: below it the first solve takes milliseconds either way,
+// and the searches after the dual simplex's were a little quicker (random
+// functions of density 0.2-0.5 took 6-30 % longer, a few milliseconds, when
+// every relaxation started with the primal).
+constexpr std::size_t kPrimalFirstSize = std::size_t{1} << 18;
 
 // Stops the simplex when the control asks to, checked every 4th iteration.
 class StopHandler : public ClpEventHandler {
@@ -42,6 +52,7 @@ struct CoverLp::Engine {
     const LongTaskControl* control = nullptr;  // of the solve under way
     int columns = 0;
     bool keepsFactorization = false;  // the last solve kept its factorisation for the next
+    bool primalFirst = false;  // the next solve is the first from the slack basis of a large relaxation
 };
 
 CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engine_(std::make_unique<Engine>()) {
@@ -69,6 +80,7 @@ CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engin
     StopHandler handler(&e.control);
     e.model.passInEventHandler(&handler);
     e.model.allSlackBasis(true);
+    e.primalFirst = static_cast<std::size_t>(rows) * columns.size() >= kPrimalFirstSize;
     // Cover relaxations are highly degenerate (many optimal bases, rows met
     // with slack 0 by several columns): perturbing from the start, rather than
     // only once the simplex stalls, lands on vertices that the greedy covers
@@ -111,9 +123,18 @@ CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<ch
     if (e.keepsFactorization) {
         e.model.setWhatsChanged(e.model.whatsChanged() & ~(COLUMN_LOWER_SAME | COLUMN_UPPER_SAME));
         e.model.dual(0, 1 | 2 | 4);
+    } else if (e.primalFirst) {
+        // From the slack basis the primal simplex is the quicker: these
+        // relaxations are highly degenerate, and the dual simplex can take
+        // several times its pivots (a symmetric function's 4,220 columns over
+        // 812 rows: 3,600 dual pivots and 0.4 s against 460 primal ones and
+        // 4 ms). The searches that go on from its optimal vertex took no
+        // longer in all on the benchmark's families.
+        e.model.primal(0, 1);
     } else {
         e.model.dual(0, 1);
     }
+    e.primalFirst = false;
     e.keepsFactorization = true;
     e.control = nullptr;
     pivots_ += e.model.numberIterations();
@@ -139,6 +160,7 @@ void CoverLp::startFrom(const std::vector<unsigned char>& basis, int otherColumn
                         const std::vector<int>& rowFrom) {
     Engine& e = *engine_;
     if (basis.empty()) return;
+    e.primalFirst = false;
     if (e.keepsFactorization) e.model.finish(0);
     e.keepsFactorization = false;
     unsigned char* status = e.model.statusArray();
