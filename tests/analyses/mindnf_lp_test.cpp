@@ -1,9 +1,10 @@
-// The cover relaxation's warm solves: after bound changes a solve from the
-// basis the last one left gives what a relaxation built afresh gives; and the
-// start from another relaxation's basis: a relaxation over the same or fewer
-// rows and columns, in another order, starts at the optimum the other one left
-// where that optimum is still one, so its solve needs no pivot; mapped wrongly
-// it starts from a basis that is not optimal.
+// The cover relaxation's solves: after bound changes a solve from the basis
+// the last one left ends at an optimum its duals prove, as a relaxation built
+// afresh does, small or large; and the start from another relaxation's basis:
+// a relaxation over the same or fewer rows and columns, in another order,
+// starts at the optimum the other one left where that optimum is still one, so
+// its solve needs no pivot; mapped wrongly it starts from a basis that is not
+// optimal.
 #include "analyses/mindnf_lp.h"
 
 #include <gtest/gtest.h>
@@ -117,51 +118,88 @@ TEST(CoverLp, StartsFromTheBasisOfAnotherRelaxationThroughTheMap) {
     }
 }
 
-// A branch and bound's walk: columns fixed to 0 or 1 and freed again, now and
-// then back to a saved basis. Each warm solve must give what a relaxation
-// built afresh with the same bounds gives, within the bounds.
-TEST(CoverLp, WarmSolvesAfterBoundChangesMatchFreshOnes) {
-    std::mt19937_64 rng(11);
-    const Relaxation r = randomRelaxation(60, 150, rng);
-    const std::size_t n = r.columns.size();
-    CoverLp warm(r.rows, r.columns);
-    std::vector<char> lo(n, 0), hi(n, 1);
-    std::vector<unsigned char> saved;
-    std::uniform_int_distribution<std::size_t> column(0, n - 1);
-    std::uniform_int_distribution<int> action(0, 9);
-    int infeasible = 0;
-    for (int step = 0; step < 80; ++step) {
-        for (int k = 0; k < 6; ++k) {
-            const std::size_t j = column(rng);
-            switch (action(rng)) {
-                case 0: case 1: case 2: case 3: case 4: case 5: case 6: lo[j] = 0; hi[j] = 0; break;
-                case 7: lo[j] = 1; hi[j] = 1; break;
-                default: lo[j] = 0; hi[j] = 1; break;
-            }
+// Whether x is an optimum of the relaxation with bounds lo, hi, shown by the
+// duals y: x is feasible, and the Lagrangian bound of y (never above the
+// optimum) reaches x's value.
+::testing::AssertionResult certifiedOptimal(const Relaxation& r, const std::vector<char>& lo,
+                                            const std::vector<char>& hi, const std::vector<double>& x,
+                                            const std::vector<double>& y) {
+    std::vector<double> covered(static_cast<std::size_t>(r.rows), 0.0);
+    double value = 0.0;
+    double bound = 0.0;
+    for (double yi : y) bound += std::max(yi, 0.0);
+    for (std::size_t j = 0; j < r.columns.size(); ++j) {
+        if (x[j] < lo[j] - 1e-7 || x[j] > hi[j] + 1e-7) {
+            return ::testing::AssertionFailure() << "column " << j << " at " << x[j] << " outside its bounds";
         }
-        if (step % 7 == 3) warm.saveBasis(saved);
-        if (step % 7 == 6) warm.restoreBasis(saved);
-        const CoverLp::Status status = warm.solve(lo, hi, 1 << 20);
-        CoverLp fresh(r.rows, r.columns);
-        ASSERT_EQ(status, fresh.solve(lo, hi, 1 << 20)) << "step " << step;
-        if (status == CoverLp::Status::Infeasible) {
-            ++infeasible;
-            continue;
+        value += x[j];
+        double reduced = 1.0;
+        for (int row : r.columns[j]) {
+            covered[static_cast<std::size_t>(row)] += x[j];
+            reduced -= std::max(y[static_cast<std::size_t>(row)], 0.0);
         }
-        ASSERT_EQ(status, CoverLp::Status::Optimal) << "step " << step;
-        std::vector<double> x, xFresh;
-        warm.primal(x);
-        fresh.primal(xFresh);
-        EXPECT_NEAR(std::accumulate(x.begin(), x.end(), 0.0), std::accumulate(xFresh.begin(), xFresh.end(), 0.0), 1e-6)
-            << "step " << step;
-        for (std::size_t j = 0; j < n; ++j) {
-            EXPECT_GE(x[j], lo[j] - 1e-7) << "step " << step << " column " << j;
-            EXPECT_LE(x[j], hi[j] + 1e-7) << "step " << step << " column " << j;
-        }
+        bound += reduced * (reduced < 0 ? hi[j] : lo[j]);
     }
-    // The walk reaches fixings that leave a row uncovered, and others that do not.
-    EXPECT_GT(infeasible, 0);
-    EXPECT_LT(infeasible, 80);
+    for (int i = 0; i < r.rows; ++i) {
+        if (covered[static_cast<std::size_t>(i)] < 1.0 - 1e-7) return ::testing::AssertionFailure() << "row " << i << " not covered";
+    }
+    if (bound < value - 1e-6) return ::testing::AssertionFailure() << "value " << value << " above the duals' bound " << bound;
+    return ::testing::AssertionSuccess();
+}
+
+// A branch and bound's walk: columns fixed to 0 or 1 and freed again, now and
+// then back to a saved basis. Each solve must end at an optimum its duals
+// prove, of the value and status that a relaxation built afresh with the same
+// bounds gives. The large walk's relaxation is past the size from which the
+// first solve takes another method.
+TEST(CoverLp, WarmSolvesAfterBoundChangesMatchFreshOnes) {
+    struct Walk {
+        int rows, columns, steps, changes;
+    };
+    for (const Walk& walk : {Walk{60, 150, 80, 6}, Walk{520, 520, 30, 12}}) {
+        SCOPED_TRACE(testing::Message() << walk.rows << " x " << walk.columns);
+        std::mt19937_64 rng(11);
+        const Relaxation r = randomRelaxation(walk.rows, walk.columns, rng);
+        const std::size_t n = r.columns.size();
+        CoverLp warm(r.rows, r.columns);
+        std::vector<char> lo(n, 0), hi(n, 1);
+        std::vector<unsigned char> saved;
+        std::uniform_int_distribution<std::size_t> column(0, n - 1);
+        std::uniform_int_distribution<int> action(0, 9);
+        int infeasible = 0;
+        for (int step = 0; step < walk.steps; ++step) {
+            // The first solve with every column free; then the changes.
+            for (int k = 0; k < walk.changes && step > 0; ++k) {
+                const std::size_t j = column(rng);
+                switch (action(rng)) {
+                    case 0: case 1: case 2: case 3: case 4: case 5: case 6: lo[j] = 0; hi[j] = 0; break;
+                    case 7: lo[j] = 1; hi[j] = 1; break;
+                    default: lo[j] = 0; hi[j] = 1; break;
+                }
+            }
+            if (step % 7 == 3) warm.saveBasis(saved);
+            if (step % 7 == 6) warm.restoreBasis(saved);
+            const CoverLp::Status status = warm.solve(lo, hi, 1 << 20);
+            CoverLp fresh(r.rows, r.columns);
+            ASSERT_EQ(status, fresh.solve(lo, hi, 1 << 20)) << "step " << step;
+            if (status == CoverLp::Status::Infeasible) {
+                ++infeasible;
+                continue;
+            }
+            ASSERT_EQ(status, CoverLp::Status::Optimal) << "step " << step;
+            std::vector<double> x, xFresh, y;
+            warm.primal(x);
+            warm.duals(y);
+            fresh.primal(xFresh);
+            EXPECT_TRUE(certifiedOptimal(r, lo, hi, x, y)) << "step " << step;
+            EXPECT_NEAR(std::accumulate(x.begin(), x.end(), 0.0), std::accumulate(xFresh.begin(), xFresh.end(), 0.0),
+                        1e-6)
+                << "step " << step;
+        }
+        // The walk reaches fixings that leave a row uncovered, and others that do not.
+        EXPECT_GT(infeasible, 0);
+        EXPECT_LT(infeasible, walk.steps - 1);
+    }
 }
 
 }  // namespace
