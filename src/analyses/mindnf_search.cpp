@@ -225,11 +225,15 @@ bool CoverSolver::search(Node& node, bool root) {
     }
 
     // Binary branching on a fractional column of the relaxation, chosen by its
-    // pseudo-costs; the child expected to rise less is searched first, each
-    // from the node's basis.
+    // pseudo-costs, each child from the node's basis. Where the smallest cover
+    // is still open, the child expected to rise less is searched first. In a
+    // check of the tie-break the target is fixed: a check that finds no cover
+    // searches both children whatever their order, and one that does finds it
+    // sooner by taking columns first, as a dive would.
     if (lpHaveValues_) {
         bool takeFirst = true;
         const int pick = chooseBranch(node, takeFirst);
+        if (firstOnly_) takeFirst = true;
         if (pick >= 0) {
             const Scope& scope = scopes_.back();
             CoverLp& lp = *scope.lp;

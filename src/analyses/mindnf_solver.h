@@ -19,9 +19,10 @@
 //    dives in the relaxation, improved by exchanges, as the upper bound;
 //  - binary branching on a fractional column of the relaxation chosen by
 //    pseudo-costs (how much the relaxation rose when the column was branched
-//    on before), the child expected to rise less first, the second child
-//    solved from the node's basis (on a row with the fewest columns when
-//    there is no relaxation).
+//    on before), the child expected to rise less first (in the tie-break's
+//    checks, whose target is fixed, the child that takes the column), the
+//    second child solved from the node's basis (on a row with the fewest
+//    columns when there is no relaxation).
 // Below the root of a search, the relaxation of a node is built over the
 // node's own problem when that is less than half of the enclosing one and the
 // solver gains by it (CoverLp::kRebuildSmaller, or the enclosing one was too
