@@ -30,6 +30,12 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DQUORVEL_FUZZ=ON -DQUORVEL_WITH_QT=OFF -DQUORVEL_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j2
 
+# Each fuzzing process writes its pages and pictures into a scratch folder of
+# its own under TMPDIR; they all go into one folder removed when the run ends.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 found=0
@@ -58,7 +64,9 @@ for target in "${targets[@]}"; do
     found=1
   fi
   # Keep in the source tree only the inputs that add coverage to what is kept there.
-  "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$saved" "$corpus" >/dev/null 2>&1 || true
+  # (An input that times out again here is written beside the run's findings, not into the current folder.)
+  "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$artifacts/" \
+    "$saved" "$corpus" >/dev/null 2>&1 || true
   # A crash, a sanitizer report, a leak or running out of memory fails the run.
   # A time-out alone does not: under the sanitizers on a shared machine an input
   # that reaches a work bound slowly (an expression cycle) passes the 10 s
