@@ -1,7 +1,8 @@
 // One search for both minimal forms: the rows to cover and the rows free to
 // glue are read from the vector (complemented for the CNF), the primes come
-// from the gluing stages, the exact minimum cover picks the terms, and only the
-// final writing differs between the forms.
+// in the order of the gluing stages (from the stages themselves where they are
+// shown, else from splitting the table), the exact minimum cover picks the
+// terms, and only the final writing differs between the forms.
 #include "analyses/mindnf.h"
 
 #include <cstddef>
@@ -105,8 +106,8 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     MinFormSteps* steps = nullptr;
     if (params.recordSteps) steps = &result.steps.emplace();
 
-    // Without long tasks the gluing ends as soon as it finds one prime too
-    // many; with them it polls the control once it has grown long.
+    // Without long tasks the primes' search ends as soon as it finds one prime
+    // too many; with them it polls the control once it has grown long.
     mindnf_detail::GluingRun gluing;
     if (params.allowLongTasks) {
         gluing.control = &params.control;
@@ -115,8 +116,13 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     } else {
         gluing.maxPrimes = kShortTaskPrimes;
     }
+    // The gluing stages where they are shown; otherwise the same primes in the
+    // same order from splitting the table, which never meets the implicants
+    // that are not prime (millions for some functions of 16 inputs).
     const std::vector<Implicant> primes =
-        mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing);
+        steps || n > mindnf_detail::kMaxSplitInputs
+            ? mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing)
+            : mindnf_detail::primesBySplitting(sets.gluingRows, n, &gluing);
     switch (gluing.outcome) {
         case mindnf_detail::GluingRun::Outcome::Done: break;
         case mindnf_detail::GluingRun::Outcome::Stopped: return refuse(MinFormStatus::Stopped);

@@ -71,6 +71,26 @@ inline constexpr std::size_t kGluingPollEvery = 4096;
 std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
                                        std::vector<GluingStage>* stages = nullptr, GluingRun* run = nullptr);
 
+// The same primes in the same order as primeImplicants() without its stages,
+// from the truth table split on one input at a time: only the primes of
+// cofactors are ever made, so a function with few primes but millions of
+// implicants (a carry of eight-bit numbers: 255 primes) takes milliseconds
+// where the gluing takes seconds. `run` is used as by primeImplicants(),
+// implicantsMet counting the primes of all cofactors and peakHeld the most
+// held at once. The table has 2^inputs bits: more than kMaxSplitInputs
+// inputs end as too large.
+inline constexpr int kMaxSplitInputs = 16;
+std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minterms, int inputs,
+                                         GluingRun* run = nullptr);
+
+// The order of the gluing stages' primes: a prime of more absent inputs comes
+// later; among primes of as many, the one with the lower lowest row (the
+// present literals as a row number) first, then the one whose absent inputs,
+// as ascending lists of row bits, come first. Each stage's list holds its
+// implicants in that order, the gluing keeping the earlier partner's
+// polarity, which is 0 at every absent input.
+bool gluingOrderLess(const Implicant& a, const Implicant& b);
+
 // The literals of an implicant over the inputs `names` (alphabet order, the
 // first name owning the highest bit), joined by "&": "!" before a negated
 // input; "1" for an implicant without literals.
