@@ -76,8 +76,14 @@ CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns,
         ahead_ = std::make_unique<Lookahead>();
         ahead_->control.cancel = &ahead_->abort;
         if (control_) ahead_->control.deadline = control_->deadline;
-        ahead_->solver.reset(new CoverSolver(*this, &ahead_->control));
     }
+}
+
+// The lookahead's solver, made when first needed: its copy of the problem
+// (as large as this one's) is spent only on searches that use it.
+CoverSolver& CoverSolver::aheadSolver() {
+    if (!ahead_->solver) ahead_->solver.reset(new CoverSolver(*this, &ahead_->control));
+    return *ahead_->solver;
 }
 
 CoverSolver::CoverSolver(const CoverSolver& problem, const LongTaskControl* control)
@@ -165,8 +171,10 @@ CoverResult CoverSolver::run() {
             shareProof_ = false;
             pending_.clear();
             sharedBest_ = nullptr;
-            ahead_->solver->sharedBest_ = nullptr;
-            ahead_->solver->scopes_.clear();
+            if (ahead_->solver) {
+                ahead_->solver->sharedBest_ = nullptr;
+                ahead_->solver->scopes_.clear();
+            }
         }
         outerU = root.multipliers;
     }
@@ -318,7 +326,7 @@ CoverResult CoverSolver::run() {
     }
     cancelAhead();
     scopes_.clear();
-    if (ahead_) nodes_ += ahead_->solver->nodes_;
+    if (ahead_ && ahead_->solver) nodes_ += ahead_->solver->nodes_;
     result.nodes = nodes_;
     if (stopped_) {
         result.stopped = true;
@@ -357,7 +365,7 @@ void CoverSolver::startAhead(int i, int k, const std::vector<Word>& open, const 
                              const std::vector<int>& taken,
                              const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                              const std::vector<double>& multipliers) {
-    CoverSolver& helper = *ahead_->solver;
+    CoverSolver& helper = aheadSolver();
     helper.stopped_ = false;
     ahead_->abort.store(false);
     lendPseudoCosts(helper);
@@ -404,7 +412,7 @@ void CoverSolver::offerWork() {
     auto waiting = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.handed; });
     if (waiting == pending_.end()) return;
     if (!joinSubtree(false) || stopped_) return;
-    CoverSolver& helper = *ahead_->solver;
+    CoverSolver& helper = aheadSolver();
     lendPseudoCosts(helper);
     for (std::size_t side = 0; side < 2; ++side) {
         ahead_->givenSum[side] = pseudoSum_[side];

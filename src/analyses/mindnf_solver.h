@@ -196,6 +196,7 @@ private:
                     const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                     const std::vector<double>& multipliers);
     void cancelAhead();
+    CoverSolver& aheadSolver();
     void lendPseudoCosts(CoverSolver& to) const;
     void offerWork();
     bool joinSubtree(bool wait);
