@@ -172,6 +172,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
                                                    longTask && std::thread::hardware_concurrency() >= 2
                                                        ? mindnf_detail::kLookaheadCheckTime
                                                        : -1.0);
+    if (cover.tooLarge) return refuse(MinFormStatus::TooLarge);
     if (cover.stopped) return refuse(MinFormStatus::Stopped);
     if (!cover.coverable) return refuse(MinFormStatus::NoCover);
     if (steps) {

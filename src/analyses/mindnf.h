@@ -21,7 +21,7 @@ namespace qv {
 
 enum class MinFormStatus {
     Ok,
-    TooLarge,         // more rows or inputs than a minimal form is computed for
+    TooLarge,         // more rows or inputs than a minimal form is computed for, or a chart too large to search
     LongTaskRefused,  // more than kShortTaskPrimes primes and long tasks not allowed
     Stopped,          // the long-task control cancelled the search or its deadline passed
     NoCover,          // some true row lies in no prime (cannot happen; reported, not hidden)

@@ -558,6 +558,15 @@ CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
                          const LongTaskControl* control, std::size_t maxTableau, double lookaheadAfter,
                          bool race, std::size_t wholeCheckSize) {
     const std::vector<Part> parts = independentParts(rows, columns);
+    for (const Part& part : parts) {
+        // A problem of one part is searched whole, its columns without rows included.
+        const std::size_t width = parts.size() == 1 ? columns.size() : part.columns.size();
+        if (part.rows.size() * width > kMaxCoverCells) {
+            CoverResult refused;
+            refused.tooLarge = true;
+            return refused;
+        }
+    }
     if (parts.size() <= 1) {
         CoverSolver solver(rows, columns, control, maxTableau, lookaheadAfter, race, wholeCheckSize);
         return solver.run();

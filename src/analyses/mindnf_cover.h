@@ -14,6 +14,7 @@ namespace qv::mindnf_detail {
 struct CoverResult {
     bool stopped = false;        // the control asked to stop; nothing else is meaningful
     bool coverable = true;       // false when some row lies in no column
+    bool tooLarge = false;       // a part has more than kMaxCoverCells cells; nothing else is meaningful
     std::vector<int> chosen;     // ascending column indexes of the cover
     int lowerBound = 0;          // proved by the search: no cover has fewer columns
     long long nodes = 0;         // search nodes visited, for measurements
@@ -26,6 +27,14 @@ struct CoverResult {
 // subgradient steps alone, and at 0 they always do.
 inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 
+// The most cells (rows times columns) of a part of the chart that no column
+// joins to the rest: the search holds the part as two bit tables, one by
+// columns and one by rows, of 128 MB each at this size, and the lookahead's
+// solver a copy of both. A part of 16 inputs' majority has 2^28.2 cells; a
+// random function of 16 inputs at density 0.4 has 2^30.1 in one part, and
+// 2^34.2 at density 0.9, which would have taken 10 GB.
+inline constexpr std::size_t kMaxCoverCells = std::size_t{1} << 30;
+
 // The size of a check's problem (rows times allowed columns) up to which the
 // tie-break's checks in the relaxation start with the reductions and greedy
 // covers over the whole problem: on larger problems those cost more than the
@@ -35,6 +44,7 @@ inline constexpr std::size_t kWholeCheckSize = std::size_t{1} << 18;
 
 // `columns[j]` lists the rows (0 .. rows-1) that column j covers. The search
 // polls `control` (may be null) to stop and reports its progress through it.
+// A part past kMaxCoverCells ends it at once, tooLarge, before any search.
 //
 // Among the covers of the smallest size K, the one returned is the largest
 // when covers are compared by their highest differing column: the columns are

@@ -473,6 +473,28 @@ TEST(MinDnf, ChartsInPartsReportUncoveredRowsStopsAndProgress) {
 }
 
 
+// The cell limit is a part's: 40,000 rows in pairs, each pair covered by
+// two columns of its own, are 20,000 parts of four cells (1.6e9 cells as a
+// whole, past the limit) and are covered, the later column of each pair
+// chosen; 40,000 rows on a ring, each column covering two neighbours, are one
+// part past the limit, refused before any search.
+TEST(MinDnf, ChartPartsPastTheCellLimitAreRefused) {
+    const int rows = 40000;
+    ASSERT_GT(static_cast<std::size_t>(rows) * rows, mindnf_detail::kMaxCoverCells);
+    std::vector<std::vector<int>> pairs(static_cast<std::size_t>(rows));
+    std::vector<std::vector<int>> ring(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        pairs[static_cast<std::size_t>(r)] = {r - r % 2, r - r % 2 + 1};
+        ring[static_cast<std::size_t>(r)] = {r, (r + 1) % rows};
+    }
+    const auto parts = mindnf_detail::minimumCover(rows, pairs, nullptr);
+    EXPECT_FALSE(parts.tooLarge);
+    ASSERT_EQ(parts.chosen.size(), static_cast<std::size_t>(rows / 2));
+    for (std::size_t t = 0; t < parts.chosen.size(); ++t) EXPECT_EQ(parts.chosen[t], static_cast<int>(2 * t + 1));
+    const auto one = mindnf_detail::minimumCover(rows, ring, nullptr);
+    EXPECT_TRUE(one.tooLarge);
+    EXPECT_TRUE(one.chosen.empty());
+}
 
 // A stop asked for in the tie-break, where checks may be running ahead on the
 // second thread, ends the search as stopped (and does not wait for them).

@@ -185,6 +185,15 @@ TEST(MinDnfWide, RowAndInputLimits) {
     const auto few = minDnf(wideVector(17, 8), MinFormParams{true});
     EXPECT_EQ(few.status, MinFormStatus::Ok);
     EXPECT_EQ(few.text, "!x0&!x1&!x2&!x3&!x4&!x5&!x6&!x7&!x8&!x9&!x10&!x11&!x12&!x13&!x14&x15&x16");
+    // Half the rows of 16 inputs true at random: 69,268 primes over 32,863
+    // rows in one part, a chart past the cell limit, refused as too large
+    // (its two bit tables alone would take 570 MB).
+    std::uint64_t state = 115;
+    const auto dense = vectorOf(16, [&](std::uint32_t) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0 < 0.5;
+    });
+    EXPECT_EQ(minimiseLong(dense).status, MinFormStatus::TooLarge);
     // The CNF at 16 inputs: one false row is one clause.
     const auto one = minCnf(vectorOf(16, [](std::uint32_t r) { return r != 5; }), MinFormParams{true});
     EXPECT_EQ(one.status, MinFormStatus::Ok);
