@@ -11,10 +11,11 @@
 
 #include "analyses/mindnf_solver.h"
 
-// The outer loop of the exact minimum cover: the chart is split into parts
-// that no column joins, each solved alone; in each, first the smallest size K
-// is proved, then the columns are decided from the highest index down (see
-// mindnf_solver.h for the parts of the search). Where the machine has a
+// The outer loop of the exact minimum cover: the columns alone on some row
+// are taken, the rest of the chart is split into parts that no column joins,
+// each solved alone; in each, first the smallest size K is proved, then the
+// columns are decided from the highest index down (see mindnf_solver.h for
+// the parts of the search). Where the machine has a
 // second core, a second solver on another thread searches subtrees of the
 // proof of K and runs the tie-break's next check ahead.
 
@@ -80,7 +81,8 @@ CoverSolver::CoverSolver(int rows, const std::vector<std::vector<int>>& columns,
 }
 
 // The lookahead's solver, made when first needed: its copy of the problem
-// (as large as this one's) is spent only on searches that use it.
+// (as large as this one's, 256 MB at the most) is spent only on searches that
+// use it.
 CoverSolver& CoverSolver::aheadSolver() {
     if (!ahead_->solver) ahead_->solver.reset(new CoverSolver(*this, &ahead_->control));
     return *ahead_->solver;
@@ -554,9 +556,10 @@ std::vector<Part> independentParts(int rows, const std::vector<std::vector<int>>
 // decision of the tie-break only asks about the part of its column, so the
 // parts are solved one by one (a part of one column takes it) and their
 // covers joined. Progress runs over the parts in proportion to their size.
-CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
-                         const LongTaskControl* control, std::size_t maxTableau, double lookaheadAfter,
-                         bool race, std::size_t wholeCheckSize) {
+namespace {
+
+CoverResult coverParts(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
+                       std::size_t maxTableau, double lookaheadAfter, bool race, std::size_t wholeCheckSize) {
     const std::vector<Part> parts = independentParts(rows, columns);
     for (const Part& part : parts) {
         // A problem of one part is searched whole, its columns without rows included.
@@ -626,6 +629,77 @@ CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
     }
     std::sort(result.chosen.begin(), result.chosen.end());
     report(1.0);
+    return result;
+}
+
+}  // namespace
+
+// A column alone on a row is in every cover, and so in the one the tie-break
+// picks: those are taken first, and the rest of the chart (the rows they leave
+// open, the columns that cover any of them, in the same order) is searched
+// without them. Charts whose columns are all such (a threshold function's,
+// an adder's carry: thousands of primes) need no search and no bit tables.
+CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
+                         const LongTaskControl* control, std::size_t maxTableau, double lookaheadAfter,
+                         bool race, std::size_t wholeCheckSize) {
+    std::vector<int> only(static_cast<std::size_t>(std::max(rows, 0)), -1);  // -1: none yet, -2: several
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        for (int r : columns[j]) {
+            if (r < 0 || r >= rows) continue;
+            int& o = only[static_cast<std::size_t>(r)];
+            o = o == -1 || o == static_cast<int>(j) ? static_cast<int>(j) : -2;
+        }
+    }
+    std::vector<char> essential(columns.size(), 0);
+    for (int o : only) {
+        if (o == -1) {
+            CoverResult uncoverable;
+            uncoverable.coverable = false;
+            return uncoverable;
+        }
+        if (o >= 0) essential[static_cast<std::size_t>(o)] = 1;
+    }
+    if (std::find(essential.begin(), essential.end(), 1) == essential.end()) {
+        return coverParts(rows, columns, control, maxTableau, lookaheadAfter, race, wholeCheckSize);
+    }
+    std::vector<char> open(static_cast<std::size_t>(rows), 1);
+    std::vector<int> taken;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        if (!essential[j]) continue;
+        taken.push_back(static_cast<int>(j));
+        for (int r : columns[j]) {
+            if (r >= 0 && r < rows) open[static_cast<std::size_t>(r)] = 0;
+        }
+    }
+    std::vector<int> restRow(static_cast<std::size_t>(rows), -1);
+    int restRows = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (open[static_cast<std::size_t>(r)]) restRow[static_cast<std::size_t>(r)] = restRows++;
+    }
+    std::vector<std::vector<int>> rest;
+    std::vector<int> restColumn;  // residual column -> column
+    for (std::size_t j = 0; j < columns.size() && restRows > 0; ++j) {
+        if (essential[j]) continue;
+        std::vector<int> c;
+        for (int r : columns[j]) {
+            if (r >= 0 && r < rows && restRow[static_cast<std::size_t>(r)] >= 0) c.push_back(restRow[static_cast<std::size_t>(r)]);
+        }
+        if (c.empty()) continue;
+        rest.push_back(std::move(c));
+        restColumn.push_back(static_cast<int>(j));
+    }
+    CoverResult result;
+    if (restRows > 0) {
+        result = coverParts(restRows, rest, control, maxTableau, lookaheadAfter, race, wholeCheckSize);
+        if (result.stopped || !result.coverable || result.tooLarge) return result;
+        for (int& j : result.chosen) j = restColumn[static_cast<std::size_t>(j)];
+    } else if (control && control->progress) {
+        control->progress(0.0);
+        control->progress(1.0);
+    }
+    result.chosen.insert(result.chosen.end(), taken.begin(), taken.end());
+    std::sort(result.chosen.begin(), result.chosen.end());
+    result.lowerBound += static_cast<int>(taken.size());
     return result;
 }
 

@@ -477,7 +477,8 @@ TEST(MinDnf, ChartsInPartsReportUncoveredRowsStopsAndProgress) {
 // two columns of its own, are 20,000 parts of four cells (1.6e9 cells as a
 // whole, past the limit) and are covered, the later column of each pair
 // chosen; 40,000 rows on a ring, each column covering two neighbours, are one
-// part past the limit, refused before any search.
+// part past the limit, refused before any search. Neither has a column alone
+// on a row, which would be taken before the parts are formed.
 TEST(MinDnf, ChartPartsPastTheCellLimitAreRefused) {
     const int rows = 40000;
     ASSERT_GT(static_cast<std::size_t>(rows) * rows, mindnf_detail::kMaxCoverCells);
@@ -494,6 +495,18 @@ TEST(MinDnf, ChartPartsPastTheCellLimitAreRefused) {
     const auto one = mindnf_detail::minimumCover(rows, ring, nullptr);
     EXPECT_TRUE(one.tooLarge);
     EXPECT_TRUE(one.chosen.empty());
+}
+
+// Columns alone on a row are taken before the search, which sees only the
+// rows they leave open and the other columns renumbered: the tie-break among
+// the rest still names the original columns.
+TEST(MinDnf, ColumnsAloneOnARowAreTakenFirst) {
+    // Column 0 alone covers row 3; rows 1 and 2 are left to columns 1 and 2
+    // (equal) and 3 (row 1 only, with row 0 already covered).
+    const std::vector<std::vector<int>> chart = {{3, 0}, {1, 2}, {1, 2}, {0, 1}};
+    const auto cover = mindnf_detail::minimumCover(4, chart, nullptr);
+    EXPECT_EQ(cover.lowerBound, 2);
+    EXPECT_EQ(cover.chosen, (std::vector<int>{0, 2}));
 }
 
 // A stop asked for in the tie-break, where checks may be running ahead on the
