@@ -7,13 +7,14 @@
 // (structured functions of 12 to 16 inputs, random ones at 12) report the same.
 // scripts/bench-hard.sh runs these beside an ILP solver on the same covers.
 // BM_CancelLatency raises Cancel 100, 300 and 1000 ms into long searches
-// (16-input gluings among them) and reports the
+// (functions of 12 and 16 inputs among them) and reports the
 // largest time until the search returns (latency_ms; goal: under 200 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <cstdio>
 #include <string>
@@ -35,13 +36,24 @@ void minimiseFamily(benchmark::State& state, const qv_bench::Family& family) {
         for (const auto& member : family.members) {
             qv::LongTaskControl control;
             control.deadline = std::chrono::steady_clock::now() + kLimit;
-            qv::MinFormParams params{true, control, true};
+            // Timed as the statement runs it: without the steps, whose
+            // gluing stages and chart are made only where they are shown.
+            qv::MinFormParams params{true, control};
             const auto start = std::chrono::steady_clock::now();
             auto result = qv::minDnf(member.vector, params);
             const auto stop = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(result.text);
             const double took = std::chrono::duration<double, std::milli>(stop - start).count();
-            if (result.steps) primesMax = std::max(primesMax, result.steps->primes.size());
+            std::vector<std::uint64_t> rows;
+            for (std::size_t r = 0; r < member.vector.values.size(); ++r) {
+                if (member.vector.values[r] != 0) rows.push_back(r);
+            }
+            const std::size_t primes =
+                qv::mindnf_detail::primesBySplitting(rows, member.vector.alphabet.inputCount()).size();
+            primesMax = std::max(primesMax, primes);
+            const int terms = result.status != qv::MinFormStatus::Ok || result.text == "0"
+                                  ? 0
+                                  : 1 + static_cast<int>(std::count(result.text.begin(), result.text.end(), '|'));
             if (result.status == qv::MinFormStatus::Stopped) {
                 ++stopped;
             } else if (result.status != qv::MinFormStatus::Ok) {
@@ -50,8 +62,7 @@ void minimiseFamily(benchmark::State& state, const qv_bench::Family& family) {
             ms.push_back(took);
             if (verbose) {
                 std::fprintf(stderr, "%s %s primes=%zu terms=%d ms=%.1f%s\n", family.name.c_str(),
-                             member.name.c_str(), result.steps ? result.steps->primes.size() : 0,
-                             result.steps ? result.steps->minimumTerms : 0, took,
+                             member.name.c_str(), primes, terms, took,
                              result.status == qv::MinFormStatus::Stopped ? " STOPPED" : "");
             }
         }
@@ -73,26 +84,11 @@ void registerFamilies(const std::vector<qv_bench::Family>& families) {
     }
 }
 
-// An OR of eight pairs of inputs (x1&x2 | x3&x4 | ... ): at 16 inputs its
-// gluing meets millions of implicants before it reaches the 256 primes.
-qv::Tfuncvector orOfPairs16() {
-    qv::Tfuncvector v;
-    for (int i = 0; i < 16; ++i) v.alphabet.append("x" + std::to_string(i + 1));
-    v.values.resize(std::size_t{1} << 16);
-    for (std::uint32_t r = 0; r < v.values.size(); ++r) {
-        bool any = false;
-        for (int p = 0; p < 8; ++p) any = any || ((r >> (2 * p)) & 3u) == 3u;
-        v.values[r] = any ? 1 : 0;
-    }
-    v.top = (1 << 16) - 1;
-    return v;
-}
-
 void cancelLatency(benchmark::State& state) {
     std::vector<qv::Tfuncvector> hard;
     for (const auto& family : qv_bench::hardFamilies10()) {
         if (family.name == "symmetric10") hard.push_back(family.members[14].vector);
-        if (family.name == "random10_d70" || family.name == "nearfull10") hard.push_back(family.members[0].vector);
+        if (family.name == "random10_d70" || family.name == "nearfull10_z15") hard.push_back(family.members[0].vector);
     }
     for (const auto& family : qv_bench::wideFamilies()) {
         for (const auto& member : family.members) {
@@ -100,8 +96,9 @@ void cancelLatency(benchmark::State& state) {
         }
         if (family.name == "random12_d50") hard.push_back(family.members[0].vector);
     }
-    hard.push_back(orOfPairs16());
-    // Cancel is raised early (in the first gluing stages), midway and late.
+    // 58,884 true rows of 16 inputs, 335,084 primes: finding them takes about 0.7 s.
+    hard.push_back(qv_bench::randomFamily(16, 0.9, 1, 1930).members[0].vector);
+    // Cancel is raised early (while the primes are found), midway and late.
     const int raiseAfterMs[] = {100, 300, 1000};
     double worst = 0.0;
     for (auto _ : state) {
