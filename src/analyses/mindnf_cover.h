@@ -30,9 +30,11 @@ inline constexpr std::size_t kMaxTableau = std::size_t{1} << 22;
 // The most cells (rows times columns) of a part of the chart that no column
 // joins to the rest: the search holds the part as two bit tables, one by
 // columns and one by rows, of 128 MB each at this size, and the lookahead's
-// solver a copy of both. A part of 16 inputs' majority has 2^28.2 cells; a
-// random function of 16 inputs at density 0.4 has 2^30.1 in one part, and
-// 2^34.2 at density 0.9, which would have taken 10 GB.
+// solver a copy of both. The chart of 16 inputs' majority has 2^28.2 cells,
+// but every one of its columns is alone on a row, so no part of it is left to
+// search; a random function of 16 inputs at density 0.4 leaves one part of
+// about 2^30 cells, and at density 0.9 one of about 2^34, whose tables would
+// have taken 10 GB.
 inline constexpr std::size_t kMaxCoverCells = std::size_t{1} << 30;
 
 // The size of a check's problem (rows times allowed columns) up to which the
