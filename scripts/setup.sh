@@ -5,9 +5,12 @@ set -euo pipefail
 # dpkg-dev, desktop-file-utils and appstream build and check the Debian package;
 # clang and its runtime (libFuzzer, the sanitizers) build the fuzz targets.
 # coinor-libclp-dev (found through pkg-config) solves the minimal forms' linear
-# relaxations.
+# relaxations; its pkg-config file links -lbz2 -lz -llapack -lblas, and of those
+# only zlib's development files are not among its own dependencies.
+# file is what CPack's shared-library dependency scan runs on the executables.
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
-          coinor-libclp-dev dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
+          coinor-libclp-dev zlib1g-dev libbz2-dev liblapack-dev libblas-dev
+          dpkg-dev file desktop-file-utils appstream clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
