@@ -8,6 +8,7 @@
 
 #include "output/file_io.h"
 #include "output/html_page.h"
+#include "output/html_text.h"
 #include "output/picture.h"
 
 namespace qv {
@@ -16,7 +17,7 @@ namespace {
 
 std::string imageTag(int n) { return "<IMG SRC=\"pict" + std::to_string(n) + ".bmp\">"; }
 
-std::string caption(const std::string& name, const char* tail) { return "<P><FONT size=2>" + name + tail; }
+std::string caption(const std::string& name, const char* tail) { return "<P><FONT size=2>" + htmlText(name) + tail; }
 
 }  // namespace
 
@@ -41,7 +42,7 @@ PictureOutcome HtmlPage::savePicture(const Tfunction& f, const Talphabet& labels
 
 PictureOutcome HtmlPage::functionDefinition(const std::string& head, const std::string&, const Tfunction* picture,
                                             int pictureNumber) {
-    writeText("<P>" + head + "=");
+    writeText("<P>" + htmlText(head) + "=");
     if (!picture) return PictureOutcome::NotDrawn;
     const PictureOutcome shown = savePicture(*picture, picture->alphabet, pictureNumber);
     if (shown == PictureOutcome::Saved) appendPage(imageTag(pictureNumber));
@@ -91,7 +92,7 @@ void HtmlPage::writeTruthTable(const TruthTable& table) {
     out += kCrLf;
     out += "<TR>";
     out += kCrLf;
-    for (const std::string& input : table.inputs) out += "<TD>" + input + "</TD>" + kCrLf;
+    for (const std::string& input : table.inputs) out += "<TD>" + htmlText(input) + "</TD>" + kCrLf;
     out += "<TD>function</TD>";
     out += kCrLf;
     out += "</TR>";

@@ -5,6 +5,7 @@
 
 #include "output/file_io.h"
 #include "output/html_page.h"
+#include "output/html_text.h"
 #include "output/kmap_picture.h"
 
 namespace qv {
@@ -20,7 +21,7 @@ PictureOutcome HtmlPage::kmapCover(const std::string&, const KmapView& view, int
     const std::string name = "pict" + std::to_string(pictureNumber) + ".bmp";
     picture->save(session_.workDir + name);
     appendPage("<P><IMG SRC=\"" + name + "\"></P>" + kCrLf);
-    writeText(view.formula);
+    writeText(htmlText(view.formula));
     return PictureOutcome::Saved;
 }
 

@@ -3,6 +3,7 @@
 #include "output/html_page.h"
 
 #include "output/file_io.h"
+#include "output/html_text.h"
 #include "output/post_text.h"
 
 namespace qv {
@@ -17,25 +18,25 @@ void HtmlPage::resetPage() {
 void HtmlPage::writeText(const std::string& text) { appendPage("<FONT size=2>" + text + "</FONT>" + kCrLf); }
 
 void HtmlPage::comment(const std::string& text) {
-    appendPage("<BR><FONT size=3>" + text + "</FONT></BR>" + kCrLf);
+    appendPage("<BR><FONT size=3>" + htmlText(text) + "</FONT></BR>" + kCrLf);
 }
 
 void HtmlPage::echo(const std::string& line) {
-    appendPage("<P><FONT size=3 color=#FF0000>>>" + line + "</FONT></P>" + kCrLf);
+    appendPage("<P><FONT size=3 color=#FF0000>>>" + htmlText(line) + "</FONT></P>" + kCrLf);
 }
 
 void HtmlPage::logCommand(const std::string& line) { appendToFile(logPath(), line + kCrLf); }
 
 void HtmlPage::error(std::uint8_t code, const std::string& param) {
     if (code < ErrSyntax || code > ErrLongTask) return;
-    writeText("<BR><B>Error " + std::to_string(code) + ": " + errorMessage(code, param) + "</B>");
+    writeText("<BR><B>Error " + std::to_string(code) + ": " + htmlText(errorMessage(code, param)) + "</B>");
 }
 
 void HtmlPage::postVerdict(const std::string& operand, const PostFlags& flags) {
-    writeText(postLine(operand, flags));
+    writeText(htmlText(postLine(operand, flags)));
 }
 
-void HtmlPage::textLine(const std::string& text, TextRole) { writeText(text); }
+void HtmlPage::textLine(const std::string& text, TextRole) { writeText(htmlText(text)); }
 
 void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, TextRole) {
     std::string out = "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">";
@@ -43,7 +44,7 @@ void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, Text
     for (const std::vector<std::string>& row : rows) {
         out += "<TR>";
         out += kCrLf;
-        for (const std::string& cell : row) out += "<TD>" + cell + "</TD>" + kCrLf;
+        for (const std::string& cell : row) out += "<TD>" + htmlText(cell) + "</TD>" + kCrLf;
         out += "</TR>";
         out += kCrLf;
     }

@@ -2,6 +2,9 @@
 // formula pictures (pict<N>.bmp) in the session's work folder. Every write
 // opens its file, appends one fragment and closes it; lines end with CR LF.
 // The page reads the session's work folder and changes nothing in the session.
+// Every text that comes from the user (comments, commands, names, formula
+// texts, cells, verdicts, steps) goes onto the page through htmlText, so that
+// the page shows it as typed and no markup in it is ever read as markup.
 #pragma once
 
 #include <string>
@@ -43,7 +46,8 @@ public:
     void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override;
     std::string refusalReason() const override { return refusal_; }
 
-    // writeText: "<FONT size=2>" text "</FONT>" CR LF.
+    // writeText: "<FONT size=2>" text "</FONT>" CR LF. The text is markup as
+    // it stands: a caller hands over user text through htmlText.
     void writeText(const std::string& text);
     // The table: a column per input, then the function column of True/False.
     void writeTruthTable(const TruthTable& table);

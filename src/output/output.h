@@ -87,7 +87,8 @@ public:
     // cover: the page draws it as picture `pictureNumber` and writes the form.
     virtual PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int pictureNumber) = 0;
 
-    // A plain text line of the page (non-ASCII bytes are Windows-1251). A step
+    // A plain text line of the page (non-ASCII bytes are Windows-1251), shown
+    // as it stands: an output that writes markup escapes it. A step
     // line belongs to a derivation shown under a command's result: the page
     // writes it as any text line, the transcript indents it.
     virtual void textLine(const std::string& text, TextRole role = TextRole::Result) = 0;

@@ -32,7 +32,7 @@ TEST_F(HtmlPageTest, ResetWritesTheHeaderAndEmptiesTheLog) {
     EXPECT_EQ(dir.read("tempwork.lwk"), "");
 }
 
-TEST_F(HtmlPageTest, FragmentsAreAppendedLineByLineUnescaped) {
+TEST_F(HtmlPageTest, FragmentsAreAppendedLineByLineAndOrdinaryTextAsItStands) {
     page.resetPage();
     page.comment(" hello  world");
     page.echo("");
