@@ -7,7 +7,9 @@
 // for deep formulas. Instead the text is indexed once: the depth before every
 // character, the matching ")" of every "(", and the operator positions sorted
 // by (code, depth, position). Stripping is then a lookup per pair and finding
-// the split a binary search, and the spans are never copied.
+// the split a binary search, and the spans are never copied. The tree is
+// built by an explicit stack and refused when it nests kMaxTreeDepth levels,
+// a chain of one operator counting as one level however long.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -100,6 +102,8 @@ public:
         return -1;
     }
 
+    std::size_t operatorCount() const { return operators_.size(); }
+
     std::string_view span(std::int32_t first, std::int32_t last) const {
         return text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
     }
@@ -149,16 +153,24 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
     for (std::size_t i = 0; i < alphabet.names.size(); ++i)
         entryIndex[alphabet.names[i]] = static_cast<std::int32_t>(i);
 
+    // The nesting level of a node is that of its parent plus one, except for
+    // the right operand of a chain of one operator: a|b|c is a|(b|c), and a
+    // right operand with its parent's operator stays on its parent's level.
+    // So a chain of any length is one level, a|b|c and the text its tree
+    // prints, (a|(b|c)), alike; a left operand, a negation and a change of
+    // operator each add one.
     struct Task {
         std::int32_t node;
         std::int32_t first;
         std::int32_t last;
-        int depth;  // levels from the root, the root being level 1
+        int parentLevel;      // the root's parent being level 0
+        std::uint8_t chainOp; // the parent's operator for its right operand, else OpLeaf
     };
     auto tree = std::make_shared<Ttree>();
     std::vector<Tnode>& nodes = tree->nodes;
+    nodes.reserve(2 * index.operatorCount() + 1);  // one node per operator and one per operand at most
     nodes.emplace_back();
-    std::vector<Task> pending{{0, 0, static_cast<std::int32_t>(text.size()), 1}};
+    std::vector<Task> pending{{0, 0, static_cast<std::int32_t>(text.size()), 0, OpLeaf}};
 
     while (!pending.empty()) {
         const Task task = pending.back();
@@ -175,7 +187,9 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
             leaf.index = it->second;
             continue;
         }
-        if (task.depth >= kMaxTreeDepth) return BuildStatus::TooDeep;
+        const bool continuesChain = code != OpNot && code == task.chainOp;
+        const int level = task.parentLevel + (continuesChain ? 0 : 1);
+        if (level >= kMaxTreeDepth) return BuildStatus::TooDeep;
 
         const auto right = static_cast<std::int32_t>(nodes.size());
         if (code == OpNot) {
@@ -184,7 +198,7 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
             Tnode& node = nodes[static_cast<std::size_t>(task.node)];
             node.op = OpNot;
             node.right = right;
-            pending.push_back({right, at + 1, last, task.depth + 1});
+            pending.push_back({right, at + 1, last, level, OpLeaf});
         } else {
             const std::int32_t left = right + 1;
             nodes.emplace_back();
@@ -193,8 +207,8 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
             node.op = code;
             node.right = right;
             node.left = left;
-            pending.push_back({left, first, at, task.depth + 1});
-            pending.push_back({right, at + 1, last, task.depth + 1});
+            pending.push_back({left, first, at, level, OpLeaf});
+            pending.push_back({right, at + 1, last, level, code});
         }
     }
 
