@@ -2,14 +2,18 @@
 // real glyphs against the node-by-node construction, and the bitmap files.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <random>
 #include <set>
 #include <utility>
 
 #include "commands/display.h"
 #include "commands/session_start.h"
+#include "output/file_io.h"
 #include "output/html_page.h"
 #include "output/picture.h"
 #include "output/picture_fixtures.h"
@@ -112,6 +116,62 @@ TEST_F(QtPictures, MarksSitAtTheirPixels) {
     };
     ASSERT_GE(topInk(*flat), 0);
     EXPECT_EQ(topInk(*tall), topInk(*flat) + 1);
+}
+
+// The surface sets a text's pixels from the glyphs it drew once; QPainter
+// drawing the text itself, as it would each time, must give the same pixels
+// wherever the text lands, clipped or not, in grey and in colour.
+TEST_F(QtPictures, TextCellsArePaintedAsQPainterPaintsThem) {
+    const QFont font = factory.font();
+    for (const bool colour : {false, true}) {
+        auto s = factory.create();
+        s->setSize(90, 40);
+        if (colour) s->useColour();
+        QImage expected = imageOf(*s).copy();
+        const Rgb pen = colour ? Rgb{200, 30, 90} : kBlack;
+        s->setPen(pen);
+        std::mt19937 rng(colour ? 3 : 4);
+        const char* texts[] = {"a", "fj", "< >", "  >", "+", "(", ")", "Wq01", "x1y2"};
+        for (int round = 0; round < 60; ++round) {
+            const std::string text = texts[rng() % std::size(texts)];
+            const int x = static_cast<int>(rng() % 100) - 10, y = static_cast<int>(rng() % 50) - 10;
+            const bool clipped = rng() % 2 == 0;
+            const QRect clip(static_cast<int>(rng() % 60), static_cast<int>(rng() % 30), 5 + static_cast<int>(rng() % 30),
+                             5 + static_cast<int>(rng() % 20));
+            if (clipped) s->setClip(clip.x(), clip.y(), clip.width(), clip.height());
+            else s->clearClip();
+            s->drawText(x, y, text);
+
+            const QString q = QString::fromLatin1(text.c_str());
+            QFontMetrics fm(font, &expected);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setClipRect(clipped ? clip.intersected(expected.rect()) : expected.rect());
+            painter.fillRect(QRect(x, y, fm.horizontalAdvance(q), fm.height()), Qt::white);
+            painter.setFont(font);
+            painter.setPen(colour ? QColor(pen.red, pen.green, pen.blue) : QColor(Qt::black));
+            painter.drawText(QPoint(x, y + fm.ascent()), q);
+            painter.end();
+            ASSERT_EQ(imageOf(*s), expected) << "round " << round << ": " << text << " at " << x << "," << y;
+        }
+    }
+}
+
+// The 1-bit file is the one Qt's own conversion of the grey picture gives.
+TEST_F(QtPictures, BitmapFileIsQtsOwnMonochromeConversion) {
+    testing::TempDir dir;
+    for (const std::string text : {"a", "!(a=b)>(c|!d)+e", "(x1|fj)&!q"}) {
+        auto p = draw(text);
+        p->save(dir.workDir() + "p.bmp");
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(imageOf(*p)
+                        .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither)
+                        .save(&buffer, "BMP"));
+        EXPECT_EQ(readWholeFile(dir.workDir() + "p.bmp"), expected.toStdString()) << text;
+    }
 }
 
 TEST_F(QtPictures, BitmapsOfBothSurfacesReadBackPixelForPixel) {
