@@ -16,6 +16,7 @@
 #include "output/file_io.h"
 #include "output/html_page.h"
 #include "output/picture.h"
+#include "output/mark_checks.h"
 #include "output/picture_fixtures.h"
 #include "output/qt/qt_surface.h"
 #include "support/test_surface.h"
@@ -116,6 +117,28 @@ TEST_F(QtPictures, MarksSitAtTheirPixels) {
     };
     ASSERT_GE(topInk(*flat), 0);
     EXPECT_EQ(topInk(*tall), topInk(*flat) + 1);
+}
+
+// With DejaVu Sans the ink of "< >" is 20 pixels wide, more than the
+// narrowest gap of 15: the gap grows so that the right operand leaves the ">"
+// whole, and the bar runs from the "<" into the ">", so that a=b reads as a
+// double arrow: the same picture from either end.
+TEST_F(QtPictures, EquivalenceShowsBothArrowHeads) {
+    testing::checkMarksAreWhole(factory);
+
+    auto p = draw("a=b");
+    const int wa = p->textWidth("a"), wb = p->textWidth("b");
+    ASSERT_EQ(p->width(), wa + 21 + wb);  // ink in the gap's columns 1 to 20
+    int heads = 0;
+    for (int y = 0; y < p->height(); ++y)
+        for (int x = 1; x <= 20; ++x) {
+            EXPECT_EQ(p->isBlack(wa + x, y), p->isBlack(wa + 21 - x, y)) << x << "," << y;
+            heads += y != p->height() - 6 && p->isBlack(wa + x, y);
+        }
+    EXPECT_GE(heads, 16);  // the arms of both heads, off the bar's row
+    for (int x = 1; x <= 20; ++x) EXPECT_TRUE(p->isBlack(wa + x, p->height() - 6)) << x;
+    // A picture without a mark keeps its pixels: a|b as always.
+    EXPECT_EQ(draw("a|b")->width(), wa + 8 + wb);
 }
 
 // The surface sets a text's pixels from the glyphs it drew once; QPainter

@@ -93,6 +93,15 @@ int QtSurface::textWidth(const std::string& text) const { return cell(text).widt
 
 int QtSurface::textHeight(const std::string&) const { return font_->metrics.height(); }
 
+std::vector<std::vector<int>> QtSurface::textInk(const std::string& text) const {
+    std::vector<std::vector<int>> rows(static_cast<std::size_t>(textHeight(text)));
+    for (const QPoint& p : cell(text).ink)
+        if (p.y() >= 0 && p.y() < static_cast<int>(rows.size()))
+            rows[static_cast<std::size_t>(p.y())].push_back(p.x());
+    for (std::vector<int>& row : rows) std::sort(row.begin(), row.end());
+    return rows;
+}
+
 void QtSurface::setClip(int x, int y, int width, int height) {
     clip_ = QRect(x, y, std::max(width, 0), std::max(height, 0));
     clipped_ = true;
