@@ -116,11 +116,13 @@ protected:
         page.resetPage();
     }
 
-    // Runs a statement that must succeed and draw its picture.
+    // Runs a statement that must succeed (no error on the page) and, unless
+    // it defines a vector, draw its picture.
     void run(const std::string& line) {
         const int pictures = session.pictCount;
+        const std::size_t before = dir.read("page001.html").size();
         executeCommand(session, line);
-        ASSERT_EQ(session.errorCode, ErrNone) << line.substr(0, 80);
+        EXPECT_EQ(dir.read("page001.html").find("<B>Error", before), std::string::npos) << line.substr(0, 80);
         if (line.find(":=vec(") == std::string::npos) {
             EXPECT_EQ(session.pictCount, pictures + 1) << line;
         }
