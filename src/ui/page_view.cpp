@@ -37,21 +37,30 @@ QString mendForView(QString html) {
 }
 
 // The page's tables (written in upper case) with every outermost table cut
-// after `limit` rows. Nested tables (the corner of a Karnaugh map) are kept
-// inside their row. One pass over the bytes, no recursion.
+// after its heading row and `limit` rows below it (the first row of every
+// table of the page is its heading: the inputs of a truth table, the column
+// labels of a Karnaugh map, the names of a step table). Nested tables (the
+// corner of a Karnaugh map) are kept inside their row. One pass over the
+// bytes, no recursion.
 std::string shortenTables(const std::string& html, int limit, const QString& pagePath) {
     auto at = [&html](std::size_t i, std::string_view tag) { return html.compare(i, tag.size(), tag) == 0; };
     std::string out;
     out.reserve(std::min<std::size_t>(html.size(), 64 * 1024));
-    int depth = 0, rows = 0;
-    bool skipping = false;
+    int depth = 0, rows = 0;  // rows of the outermost table, its heading included
+    bool full = false;        // the heading and `limit` rows are out
+    bool skipping = false;    // and a further row began: the rest is left out
     std::size_t pos = 0;
     while (pos < html.size()) {
         const std::size_t lt = html.find('<', pos);
         const std::size_t tagEnd = lt == std::string::npos ? html.size() : html.find('>', lt);
         const std::size_t next = tagEnd == std::string::npos ? html.size() : tagEnd + 1;
         if (lt != std::string::npos && at(lt, "<TABLE")) {
-            if (depth++ == 0) rows = 0;
+            if (depth++ == 0) {
+                rows = 0;
+                full = false;
+            }
+        } else if (lt != std::string::npos && (at(lt, "<TR>") || at(lt, "<TR ")) && depth == 1 && full) {
+            skipping = true;
         } else if (lt != std::string::npos && at(lt, "</TABLE>") && depth > 0) {
             if (--depth == 0 && skipping) {
                 skipping = false;
@@ -59,18 +68,13 @@ std::string shortenTables(const std::string& html, int limit, const QString& pag
                 out += toWindows1251(QStringLiteral("<I>[The table is shown shortened here: %1 of its %2 rows. The page file %3 "
                                       "holds it whole; Save page copies it.]</I><BR>")
                            .arg(limit)
-                           .arg(rows)
+                           .arg(rows - 1)
                            .arg(QDir::toNativeSeparators(pagePath).toHtmlEscaped()));
                 pos = next;
                 continue;
             }
         } else if (lt != std::string::npos && at(lt, "</TR>") && depth == 1) {
-            if (++rows == limit && !skipping) {
-                out.append(html, pos, next - pos);
-                skipping = true;
-                pos = next;
-                continue;
-            }
+            if (++rows == limit + 1) full = true;
         }
         if (!skipping) out.append(html, pos, next - pos);
         pos = next;

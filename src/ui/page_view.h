@@ -17,7 +17,8 @@ namespace qv {
 
 class PageView {
 public:
-    // A table with more rows than this is shown shortened in the view (the file keeps it whole).
+    // A table with more rows than this below its heading is shown shortened
+    // in the view (the file keeps it whole).
     static constexpr int kMaxShownRows = 64;
 
     PageView(QTextBrowser* view, QString workDir);
@@ -31,8 +32,8 @@ public:
 
     // The HTML the view shows for a piece of the page: the constructs the view
     // reads differently from a browser mended, and every outermost table of
-    // more than kMaxShownRows rows cut after that many, followed by a note
-    // that names the page file. Other bytes pass unchanged.
+    // more than kMaxShownRows rows below its heading cut after that many,
+    // followed by a note that names the page file. Other bytes pass unchanged.
     static QString viewHtml(const std::string& fragment, const QString& pagePath);
 
 private:

@@ -1,0 +1,104 @@
+// The view's shortening of long page fragments, on the fragments statements
+// really write: a table keeps its heading and 64 rows below it and says how
+// many it has. Shorter ones, and the page file, keep every byte.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <random>
+#include <string>
+
+#include "commands/executor.h"
+#include "output/html_page.h"
+#include "support/temp_dir.h"
+#include "support/test_surface.h"
+#include "ui/page_view.h"
+
+namespace qv {
+namespace {
+
+class PageViewTest : public ::testing::Test {
+protected:
+    PageViewTest() {
+        session.workDir = dir.workDir();
+        session.out = &page;
+        page.resetPage();
+    }
+
+    // The page bytes a statement adds.
+    std::string fragment(const std::string& line) {
+        const std::string before = dir.read("page001.html");
+        executeCommand(session, line);
+        std::string added = dir.read("page001.html").substr(before.size());
+        EXPECT_EQ(added.find("<B>Error"), std::string::npos) << line.substr(0, 60);
+        return added;
+    }
+    std::string view(const std::string& bytes) {
+        return PageView::viewHtml(bytes, QString::fromStdString(page.pagePath())).toStdString();
+    }
+
+    // A stored vector of n inputs a, b, c, ... with random values.
+    void storeVector(const std::string& name, int n) {
+        std::string digits, header;
+        for (int r = 0; r < (1 << n); ++r) digits += rng() % 2 ? '1' : '0';
+        for (int i = 0; i < n; ++i) header += (i ? "," : "") + std::string(1, static_cast<char>('a' + i));
+        fragment(name + ":=vec(" + digits + ",(" + header + "));");
+    }
+    static std::string group(int from, int count) {
+        std::string names;
+        for (int i = from; i < from + count; ++i) names += (i > from ? "," : "") + std::string(1, static_cast<char>('a' + i));
+        return "(" + names + ")";
+    }
+
+    testing::TempDir dir;
+    Session session;
+    TestSurfaceFactory pictures;
+    HtmlPage page{session, pictures};
+    std::mt19937 rng{5};
+};
+
+// Rows of the outermost tables of a piece of HTML, the nested ones (the
+// corner of a Karnaugh map) not counted.
+int outerRows(const std::string& html) {
+    int depth = 0, rows = 0;
+    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        if (html.compare(at, 6, "<TABLE") == 0) ++depth;
+        else if (html.compare(at, 8, "</TABLE>") == 0) --depth;
+        else if (html.compare(at, 4, "<TR>") == 0 && depth == 1) ++rows;
+    }
+    return rows;
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(PageViewTest, TablesKeepTheirHeadingAndSixtyFourRows) {
+    storeVector("q", 12);
+    storeVector("r", 14);
+    const struct {
+        const char* what;
+        std::string line;
+        int rows;  // below the heading, on the page
+    } cases[] = {
+        {"a truth table of 6 inputs", "t(a,b,c,d,e,g):=a&b|c&!d|e&g;", 64},
+        {"a truth table of 7 inputs", "t(a,b,c,d,e,g,h):=a&b|c&!d|e&g&h;", 128},
+        {"a map of 12 inputs", "carnau(q," + group(0, 6) + "," + group(6, 6) + ");", 64},
+        {"a map of 14 inputs", "carnau(r," + group(0, 7) + "," + group(7, 7) + ");", 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = fragment(c.line);
+        if (c.line.rfind("t(", 0) == 0) bytes = fragment(c.line.substr(0, c.line.find(":=")) + ";");
+        ASSERT_EQ(outerRows(bytes), 1 + c.rows) << bytes.substr(0, 300);
+        const std::string shown = view(bytes);
+        EXPECT_EQ(outerRows(shown), 1 + std::min(c.rows, 64));
+        const std::string note = "shown shortened here: 64 of its " + std::to_string(c.rows) + " rows";
+        EXPECT_EQ(count(shown, note), c.rows > 64 ? 1 : 0);
+        EXPECT_EQ(count(shown, "shortened"), c.rows > 64 ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace qv
