@@ -82,6 +82,52 @@ std::string shortenTables(const std::string& html, int limit, const QString& pag
     return out;
 }
 
+bool isValueDigit(char c) { return c == '0' || c == '1' || c == '-'; }
+
+// The page's long lines of values (a vector display, a row of coefficients
+// among the steps: digits in groups of four with blanks between, perhaps a
+// closing ")") cut after `limit` values, with "..." where the rest would be and
+// a note that names the page file. A browser breaks them only where the blanks
+// are, into hundreds of lines for 16 inputs, and the view, scrolled to the
+// end, would show their tail. Every other piece of text passes unchanged.
+std::string shortenValueLines(const std::string& html, int limit, const QString& pagePath) {
+    std::string out;
+    out.reserve(std::min<std::size_t>(html.size(), 64 * 1024));
+    std::size_t pos = 0;
+    while (pos < html.size()) {
+        std::size_t lt = html.find('<', pos);
+        if (lt == std::string::npos) lt = html.size();
+        // The text up to the next tag: is it blanks and values, then perhaps ")"?
+        std::size_t values = 0, cut = std::string::npos, end = lt;
+        bool plain = true;
+        if (end > pos && html[end - 1] == ')') --end;
+        for (std::size_t i = pos; i < end && plain; ++i) {
+            const char c = html[i];
+            if (isValueDigit(c)) {
+                if (++values == static_cast<std::size_t>(limit)) cut = i + 1;
+            } else {
+                plain = c == ' ' || c == '\r' || c == '\n';
+            }
+        }
+        if (!plain || values <= static_cast<std::size_t>(limit)) {
+            const std::size_t next = lt == html.size() ? lt : std::min(html.find('>', lt), html.size() - 1) + 1;
+            out.append(html, pos, next - pos);
+            pos = next;
+            continue;
+        }
+        out.append(html, pos, cut - pos);
+        out += " ...";
+        out.append(html, end, lt - end);
+        out += toWindows1251(QStringLiteral("<BR><I>[The values are shown shortened here: %1 of %2. The page file %3 "
+                                            "holds them all; Save page copies it.]</I>")
+                                 .arg(limit)
+                                 .arg(values)
+                                 .arg(QDir::toNativeSeparators(pagePath).toHtmlEscaped()));
+        pos = lt;
+    }
+    return out;
+}
+
 bool startsParagraph(const std::string& html) {
     const std::size_t first = html.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || html.size() < first + 3) return false;
@@ -94,7 +140,8 @@ bool startsParagraph(const std::string& html) {
 PageView::PageView(QTextBrowser* view, QString workDir) : view_(view), workDir_(std::move(workDir)) {}
 
 QString PageView::viewHtml(const std::string& fragment, const QString& pagePath) {
-    return mendForView(fromWindows1251(shortenTables(fragment, kMaxShownRows, pagePath)));
+    const std::string shortened = shortenTables(fragment, kMaxShownRows, pagePath);
+    return mendForView(fromWindows1251(shortenValueLines(shortened, kMaxShownValues, pagePath)));
 }
 
 void PageView::reload(const std::string& pagePath) {

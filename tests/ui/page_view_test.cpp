@@ -1,5 +1,6 @@
 // The view's shortening of long page fragments, on the fragments statements
 // really write: a table keeps its heading and 64 rows below it and says how
+// many it has; a line of more than 1,024 values keeps that many and says how
 // many it has. Shorter ones, and the page file, keep every byte.
 #include <gtest/gtest.h>
 
@@ -97,6 +98,44 @@ TEST_F(PageViewTest, TablesKeepTheirHeadingAndSixtyFourRows) {
         const std::string note = "shown shortened here: 64 of its " + std::to_string(c.rows) + " rows";
         EXPECT_EQ(count(shown, note), c.rows > 64 ? 1 : 0);
         EXPECT_EQ(count(shown, "shortened"), c.rows > 64 ? 1 : 0);
+    }
+}
+
+TEST_F(PageViewTest, LongLinesOfValuesKeepTheFirst1024) {
+    session.options.showSteps = true;
+    const struct {
+        int inputs;
+        std::string line;  // after the vector v of `inputs` inputs is stored
+        int values;
+    } cases[] = {
+        {10, "v;", 1024},
+        {11, "v;", 2048},
+        {16, "v;", 65536},
+        {16, "z:=poly(v);", 65536},  // the coefficients in row order, one table cell
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line + " of " + std::to_string(c.inputs));
+        storeVector("v", c.inputs);
+        const std::string bytes = fragment(c.line);
+        const std::string shown = view(bytes);
+        auto digits = [](const std::string& s) {
+            // The longest run of values and blanks, counted in values.
+            int best = 0, run = 0;
+            for (char ch : s) {
+                if (ch == '0' || ch == '1') ++run;
+                else if (ch != ' ') run = 0;
+                best = std::max(best, run);
+            }
+            return best;
+        };
+        ASSERT_EQ(digits(bytes), c.values);
+        if (c.values <= 1024) {
+            EXPECT_EQ(shown, bytes);
+            continue;
+        }
+        EXPECT_EQ(digits(shown), 1024);
+        EXPECT_EQ(count(shown, " ...)"), c.line == "v;" ? 1 : 0);  // the vector still closes
+        EXPECT_EQ(count(shown, "shown shortened here: 1024 of " + std::to_string(c.values) + "."), 1);
     }
 }
 
