@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -128,6 +129,43 @@ std::string shortenValueLines(const std::string& html, int limit, const QString&
     return out;
 }
 
+// The page's pictures that the view cannot show in place of a note that says
+// so: Qt reads no image larger than its allocation limit (128 MB by default,
+// a 32,767-pixel-wide picture of about 1,000 rows, as of a 16-input perfect
+// form), and would show a broken image with no word why. Only the header
+// of each picture file is read.
+std::string noteOversizedPictures(const std::string& html, const QString& pagePath) {
+    const int limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0) return html;
+    const QString folder = QFileInfo(pagePath).absolutePath() + QLatin1Char('/');
+    const std::string open = "<IMG SRC=\"";
+    std::string out;
+    std::size_t pos = 0;
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, pos)) {
+        const std::size_t nameAt = at + open.size();
+        const std::size_t quote = html.find('"', nameAt);
+        const std::size_t close = quote == std::string::npos ? std::string::npos : html.find('>', quote);
+        if (close == std::string::npos) break;
+        const std::string name = html.substr(nameAt, quote - nameAt);
+        const QSize size = QImageReader(folder + QString::fromStdString(name)).size();
+        out.append(html, pos, at - pos);
+        // Decoded with 4 bytes a pixel, as the view holds a picture.
+        if (size.isValid() && qint64{size.width()} * size.height() * 4 > qint64{limitMb} * 1024 * 1024) {
+            out += toWindows1251(QStringLiteral("<I>[The picture %1 (%2 x %3 pixels) is too large to be shown here; "
+                                                "the page file shows it.]</I>")
+                                     .arg(QString::fromStdString(name).toHtmlEscaped())
+                                     .arg(size.width())
+                                     .arg(size.height()));
+        } else {
+            out.append(html, at, close + 1 - at);
+        }
+        pos = close + 1;
+    }
+    if (pos == 0) return html;
+    out.append(html, pos, std::string::npos);
+    return out;
+}
+
 bool startsParagraph(const std::string& html) {
     const std::size_t first = html.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || html.size() < first + 3) return false;
@@ -141,7 +179,8 @@ PageView::PageView(QTextBrowser* view, QString workDir) : view_(view), workDir_(
 
 QString PageView::viewHtml(const std::string& fragment, const QString& pagePath) {
     const std::string shortened = shortenTables(fragment, kMaxShownRows, pagePath);
-    return mendForView(fromWindows1251(shortenValueLines(shortened, kMaxShownValues, pagePath)));
+    const std::string shown = noteOversizedPictures(shortenValueLines(shortened, kMaxShownValues, pagePath), pagePath);
+    return mendForView(fromWindows1251(shown));
 }
 
 void PageView::reload(const std::string& pagePath) {

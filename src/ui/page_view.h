@@ -37,7 +37,8 @@ public:
     // reads differently from a browser mended, every outermost table of more
     // than kMaxShownRows rows below its heading cut after that many, and every
     // line of more than kMaxShownValues values cut after that many, each
-    // followed by a note that names the page file. Other bytes pass unchanged.
+    // followed by a note that names the page file, and a picture too large
+    // for Qt to read replaced by a note. Other bytes pass unchanged.
     static QString viewHtml(const std::string& fragment, const QString& pagePath);
 
 private:

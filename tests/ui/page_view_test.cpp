@@ -1,9 +1,12 @@
 // The view's shortening of long page fragments, on the fragments statements
 // really write: a table keeps its heading and 64 rows below it and says how
 // many it has; a line of more than 1,024 values keeps that many and says how
-// many it has. Shorter ones, and the page file, keep every byte.
+// many it has; a picture too large for Qt to read is named. Shorter ones, and
+// the page file, keep every byte.
 #include <gtest/gtest.h>
 
+#include <QImageReader>
+#include <QSize>
 #include <QString>
 #include <random>
 #include <string>
@@ -137,6 +140,29 @@ TEST_F(PageViewTest, LongLinesOfValuesKeepTheFirst1024) {
         EXPECT_EQ(count(shown, " ...)"), c.line == "v;" ? 1 : 0);  // the vector still closes
         EXPECT_EQ(count(shown, "shown shortened here: 1024 of " + std::to_string(c.values) + "."), 1);
     }
+}
+
+// Qt reads no picture past its allocation limit; the view says so in the
+// picture's place rather than show a broken image. The limit is lowered here
+// to 1 MB (262,144 pixels at 4 bytes) so that small pictures pass it.
+TEST_F(PageViewTest, PicturesTooLargeForQtAreNamedNotShown) {
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    std::string chain = "a";
+    for (int i = 1; i < 40000; ++i) chain += "|a";
+    const std::string large = fragment("e:=expr(" + chain + ");");
+    const std::string small = fragment("g:=expr(a&b);");
+    const std::string shownLarge = view(large), shownSmall = view(small);
+    QImageReader::setAllocationLimit(limit);
+
+    const QSize size = QImageReader(QString::fromStdString(dir.workDir() + "pict1.bmp")).size();
+    ASSERT_GT(qint64{size.width()} * size.height() * 4, 1024 * 1024);
+    EXPECT_EQ(count(large, "<IMG SRC=\"pict1.bmp\">"), 1);
+    EXPECT_EQ(count(shownLarge, "<IMG"), 0);
+    EXPECT_EQ(count(shownLarge, "[The picture pict1.bmp (" + std::to_string(size.width()) + " x " +
+                                    std::to_string(size.height()) + " pixels) is too large to be shown here"),
+              1);
+    EXPECT_EQ(shownSmall, small);  // a picture Qt reads stays as it is
 }
 
 }  // namespace
