@@ -3,6 +3,7 @@
 // as it was; the caller sets the error.
 #include "commands/checks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -47,17 +48,43 @@ bool forbiddenPair(char c, char d) {
 }
 
 // Deletes every whole-word occurrence of `name` found by looking only at the
-// first occurrence each time, as the name check does.
-void removeWholeName(std::string& t, const std::string& name) {
-    if (name.empty()) return;
+// first occurrence each time, as the name check does: it stops at the first
+// occurrence that is not a whole word. t is padded with blanks, so a whole
+// word never touches an end.
+void removeWholeNameLiterally(std::string& t, const std::string& name) {
     for (;;) {
         std::size_t p = t.find(name);
         if (p == std::string::npos) return;
         std::size_t after = p + name.size();
-        if (p == 0 || after >= t.size()) return;  // t is padded with blanks, so a whole word never touches an end
+        if (p == 0 || after >= t.size()) return;
         if (!isStatementSeparator(t[p - 1]) || !isStatementSeparator(t[after])) return;
         t.erase(p, name.size());
     }
+}
+
+// The same in one pass. A deletion puts the separator in front of the name
+// next to what followed it, so for a name without separators (every name a
+// definition makes) no occurrence forms across the gap: the next first
+// occurrence lies behind the one deleted, and copying the kept pieces once
+// replaces deleting and searching again from the start.
+void removeWholeName(std::string& t, const std::string& name) {
+    if (name.empty()) return;
+    if (std::any_of(name.begin(), name.end(), isStatementSeparator)) return removeWholeNameLiterally(t, name);
+    std::string kept;
+    std::size_t from = 0;  // where the text not yet copied to `kept` begins
+    for (;;) {
+        const std::size_t p = t.find(name, from);
+        if (p == std::string::npos) break;
+        const std::size_t after = p + name.size();
+        if (p == 0 || after >= t.size()) break;
+        const char before = p > from ? t[p - 1] : kept.back();
+        if (!isStatementSeparator(before) || !isStatementSeparator(t[after])) break;
+        kept.append(t, from, p - from);
+        from = after;
+    }
+    if (from == 0) return;
+    kept.append(t, from, std::string::npos);
+    t = std::move(kept);
 }
 
 bool isBitOrDontCare(char c) { return c == '0' || c == '1' || c == '-'; }

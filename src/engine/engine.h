@@ -25,8 +25,8 @@ Talphabet headerAlphabet(std::string_view text);
 enum class BuildStatus { Ok, UnknownName, TooDeep };
 
 // Builds the tree of a formula over an alphabet. Fails when a leaf names no
-// alphabet entry or the tree would be deeper than kMaxTreeDepth; `out` is then
-// left unchanged.
+// alphabet entry or the formula nests kMaxTreeDepth levels or more (a chain
+// of one operator counts as one level); `out` is then left unchanged.
 BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfunction& out);
 
 // The command error for a failed build: 4 for an unknown leaf, 5 for too deep.

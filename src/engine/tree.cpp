@@ -7,7 +7,9 @@
 // for deep formulas. Instead the text is indexed once: the depth before every
 // character, the matching ")" of every "(", and the operator positions sorted
 // by (code, depth, position). Stripping is then a lookup per pair and finding
-// the split a binary search, and the spans are never copied.
+// the split a binary search, and the spans are never copied. The tree is
+// built by an explicit stack and refused when it nests kMaxTreeDepth levels,
+// a chain of one operator counting as one level however long.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -86,19 +88,41 @@ public:
         return {first, last};
     }
 
-    // Position of the split of the (already stripped) span, or -1 for a leaf.
-    std::int32_t split(std::int32_t first, std::int32_t last, std::uint8_t& code) const {
+    static constexpr std::uint32_t kNoSplit = UINT32_MAX;
+
+    // The split of the (already stripped) span as an index into the sorted
+    // operators, or kNoSplit for a leaf. `parentSplit` is the split of the
+    // span's parent when the span is the parent's right operand (else
+    // kNoSplit): if the span starts right after that operator, no operator
+    // at its depth binds more loosely, and the next one of the same code, if
+    // it lies in the span, is the split, so a chain costs a step per link.
+    std::uint32_t split(std::int32_t first, std::int32_t last, std::uint32_t parentSplit) const {
+        // A short span without an operator is a leaf, seen without a search.
+        if (last - first <= kShortSpan &&
+            std::none_of(text_.begin() + first, text_.begin() + last, [](char c) { return operatorCode(c) != OpLeaf; }))
+            return kNoSplit;
         const std::int32_t depth = depthBefore_[static_cast<std::size_t>(first)];
-        for (int c = OpEq; c >= OpNot; --c) {
+        int loosest = OpEq;
+        if (parentSplit != kNoSplit && operators_[parentSplit].pos + 1 == first) {
+            const Operator& parent = operators_[parentSplit];
+            const std::uint32_t next = parentSplit + 1;
+            if (next < operators_.size() && operators_[next].code == parent.code && operators_[next].depth == depth &&
+                operators_[next].pos < last)
+                return next;
+            loosest = parent.code - 1;
+        }
+        for (int c = loosest; c >= OpNot; --c) {
             const Operator key{static_cast<std::uint8_t>(c), depth, first};
             auto it = std::lower_bound(operators_.begin(), operators_.end(), key);
-            if (it != operators_.end() && it->code == c && it->depth == depth && it->pos < last) {
-                code = static_cast<std::uint8_t>(c);
-                return it->pos;
-            }
+            if (it != operators_.end() && it->code == c && it->depth == depth && it->pos < last)
+                return static_cast<std::uint32_t>(it - operators_.begin());
         }
-        return -1;
+        return kNoSplit;
     }
+    std::uint8_t code(std::uint32_t split) const { return operators_[split].code; }
+    std::int32_t position(std::uint32_t split) const { return operators_[split].pos; }
+
+    std::size_t operatorCount() const { return operators_.size(); }
 
     std::string_view span(std::int32_t first, std::int32_t last) const {
         return text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
@@ -106,6 +130,7 @@ public:
 
 private:
     static constexpr std::int32_t kNone = INT32_MAX;  // a "(" that is never closed
+    static constexpr std::int32_t kShortSpan = 64;
 
     struct Operator {
         std::uint8_t code;
@@ -149,25 +174,34 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
     for (std::size_t i = 0; i < alphabet.names.size(); ++i)
         entryIndex[alphabet.names[i]] = static_cast<std::int32_t>(i);
 
+    // The nesting level of a node is that of its parent plus one, except for
+    // the right operand of a chain of one operator: a|b|c is a|(b|c), and a
+    // right operand with its parent's operator stays on its parent's level.
+    // So a chain of any length is one level, a|b|c and the text its tree
+    // prints, (a|(b|c)), alike; a left operand, a negation and a change of
+    // operator each add one.
     struct Task {
         std::int32_t node;
         std::int32_t first;
         std::int32_t last;
-        int depth;  // levels from the root, the root being level 1
+        int parentLevel;           // the root's parent being level 0
+        std::uint8_t chainOp;      // the parent's operator for its right operand, else OpLeaf
+        std::uint32_t parentSplit; // the parent's split for its right operand, else kNoSplit
     };
+    constexpr std::uint32_t kNoSplit = FormulaIndex::kNoSplit;
     auto tree = std::make_shared<Ttree>();
     std::vector<Tnode>& nodes = tree->nodes;
+    nodes.reserve(2 * index.operatorCount() + 1);  // one node per operator and one per operand at most
     nodes.emplace_back();
-    std::vector<Task> pending{{0, 0, static_cast<std::int32_t>(text.size()), 1}};
+    std::vector<Task> pending{{0, 0, static_cast<std::int32_t>(text.size()), 0, OpLeaf, kNoSplit}};
 
     while (!pending.empty()) {
         const Task task = pending.back();
         pending.pop_back();
         auto [first, last] = index.strip(task.first, task.last);
 
-        std::uint8_t code = OpLeaf;
-        const std::int32_t at = index.split(first, last, code);
-        if (at < 0) {
+        const std::uint32_t split = index.split(first, last, task.parentSplit);
+        if (split == kNoSplit) {
             auto it = entryIndex.find(index.span(first, last));
             if (it == entryIndex.end()) return BuildStatus::UnknownName;
             Tnode& leaf = nodes[static_cast<std::size_t>(task.node)];
@@ -175,7 +209,11 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
             leaf.index = it->second;
             continue;
         }
-        if (task.depth >= kMaxTreeDepth) return BuildStatus::TooDeep;
+        const std::uint8_t code = index.code(split);
+        const std::int32_t at = index.position(split);
+        const bool continuesChain = code != OpNot && code == task.chainOp;
+        const int level = task.parentLevel + (continuesChain ? 0 : 1);
+        if (level >= kMaxTreeDepth) return BuildStatus::TooDeep;
 
         const auto right = static_cast<std::int32_t>(nodes.size());
         if (code == OpNot) {
@@ -184,7 +222,7 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
             Tnode& node = nodes[static_cast<std::size_t>(task.node)];
             node.op = OpNot;
             node.right = right;
-            pending.push_back({right, at + 1, last, task.depth + 1});
+            pending.push_back({right, at + 1, last, level, OpLeaf, split});
         } else {
             const std::int32_t left = right + 1;
             nodes.emplace_back();
@@ -193,8 +231,8 @@ BuildStatus buildFunction(std::string_view text, const Talphabet& alphabet, Tfun
             node.op = code;
             node.right = right;
             node.left = left;
-            pending.push_back({left, first, at, task.depth + 1});
-            pending.push_back({right, at + 1, last, task.depth + 1});
+            pending.push_back({left, first, at, level, OpLeaf, kNoSplit});
+            pending.push_back({right, at + 1, last, level, code, split});
         }
     }
 

@@ -8,14 +8,20 @@
 
 namespace qv {
 
-void HtmlPage::appendPage(const std::string& bytes) { appendToFile(pagePath(), bytes); }
+void HtmlPage::appendPage(const std::string& bytes) {
+    afterText_ = false;
+    appendToFile(pagePath(), bytes);
+}
 
 void HtmlPage::resetPage() {
     writeNewFile(pagePath(), std::string("<HTML>") + kCrLf + "<BODY>" + kCrLf + "<FONT size=3>" + kCrLf);
     writeNewFile(logPath(), std::string());
 }
 
-void HtmlPage::writeText(const std::string& text) { appendPage("<FONT size=2>" + text + "</FONT>" + kCrLf); }
+void HtmlPage::writeText(const std::string& text) {
+    appendPage("<FONT size=2>" + text + "</FONT>" + kCrLf);
+    afterText_ = true;
+}
 
 void HtmlPage::comment(const std::string& text) {
     appendPage("<BR><FONT size=3>" + htmlText(text) + "</FONT></BR>" + kCrLf);
@@ -36,7 +42,13 @@ void HtmlPage::postVerdict(const std::string& operand, const PostFlags& flags) {
     writeText(htmlText(postLine(operand, flags)));
 }
 
-void HtmlPage::textLine(const std::string& text, TextRole) { writeText(htmlText(text)); }
+// A text line has no line break of its own: a browser runs it on from the
+// text before it. So a step line that follows a text line (the witnesses after
+// a Post verdict and after each other) starts with one; after a table or a
+// paragraph it needs none, and a result line keeps its bytes.
+void HtmlPage::textLine(const std::string& text, TextRole role) {
+    writeText(role == TextRole::Step && afterText_ ? "<BR>" + htmlText(text) : htmlText(text));
+}
 
 void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, TextRole) {
     std::string out = "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">";

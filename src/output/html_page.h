@@ -62,6 +62,7 @@ private:
     const Session& session_;
     SurfaceFactory& pictures_;
     std::string refusal_;  // the surface's reason for the last picture it refused
+    bool afterText_ = false;  // the last fragment written was a text line (writeText)
 };
 
 }  // namespace qv

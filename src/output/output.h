@@ -90,7 +90,7 @@ public:
     // A plain text line of the page (non-ASCII bytes are Windows-1251), shown
     // as it stands: an output that writes markup escapes it. A step
     // line belongs to a derivation shown under a command's result: the page
-    // writes it as any text line, the transcript indents it.
+    // puts it on a line of its own, the transcript indents it.
     virtual void textLine(const std::string& text, TextRole role = TextRole::Result) = 0;
     // A table of text cells, the first row its header (same table frame as the
     // truth table on the page, aligned columns in the transcript).

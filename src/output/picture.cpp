@@ -31,6 +31,40 @@ const std::string kClose = ")";
 const std::string kXorMark = "+";
 const std::string kImpMark = "  >";
 const std::string kEqMark = "< >";
+const std::string kNoMark;
+
+// Shaft ends in a font whose marks fit the narrowest gaps.
+int narrowestShaftEnd(std::uint8_t op) { return op == OpImp ? 10 : op == OpEq ? 13 : 0; }
+
+}  // namespace
+
+const std::string& markText(std::uint8_t op) {
+    return op == OpXor ? kXorMark : op == OpImp ? kImpMark : op == OpEq ? kEqMark : kNoMark;
+}
+
+MarkLayout MarkLayout::measure(const Surface& surface) {
+    MarkLayout layout;
+    for (std::uint8_t op = OpAnd; op <= OpEq; ++op) {
+        layout.gap[op] = operatorGap(op);
+        layout.shaftEnd[op] = narrowestShaftEnd(op);
+        const std::string& text = markText(op);
+        if (text.empty()) continue;
+        const std::vector<std::vector<int>> ink = surface.textInk(text);
+        for (const std::vector<int>& row : ink)
+            if (!row.empty()) layout.gap[op] = std::max(layout.gap[op], row.back() + 1);
+        // The shaft's row lies 6 rows above the bottom of the text cell, with
+        // which the operands are bottom-aligned; the head is its last run.
+        const int shaftRow = surface.textHeight(text) - 6;
+        if (layout.shaftEnd[op] == 0 || shaftRow < 0 || shaftRow >= static_cast<int>(ink.size())) continue;
+        const std::vector<int>& row = ink[static_cast<std::size_t>(shaftRow)];
+        std::size_t head = row.size();
+        while (head > 0 && (head == row.size() || row[head - 1] + 1 == row[head])) --head;
+        if (head < row.size()) layout.shaftEnd[op] = std::max(layout.shaftEnd[op], row[head]);
+    }
+    return layout;
+}
+
+namespace {
 
 // Width that a bracket pair adds around an operand, and where the operand sits in it.
 constexpr int kBracketWidth = 8;
@@ -44,8 +78,9 @@ constexpr int kBracketInset = 4;
 // parent's picture and then copying the operand over it opaquely.
 class Painter {
 public:
-    Painter(const std::vector<Tnode>& nodes, const Talphabet& labels, Surface& surface, const PictureLimits& limits)
-        : nodes_(nodes), labels_(labels), s_(surface), limits_(limits) {}
+    Painter(const std::vector<Tnode>& nodes, const Talphabet& labels, Surface& surface, const PictureLimits& limits,
+            const MarkLayout& marks)
+        : nodes_(nodes), labels_(labels), s_(surface), limits_(limits), marks_(marks) {}
 
     // Checks the tree and lays it out. False when the picture would pass the
     // limits; the size is then unknown. Throws PictureError for a malformed tree.
@@ -74,6 +109,7 @@ private:
     };
 
     int count() const { return static_cast<int>(nodes_.size()); }
+    int gap(std::uint8_t op) const { return op <= OpEq ? marks_.gap[op] : 0; }
     const Tnode& at(std::int32_t i) const { return nodes_[static_cast<std::size_t>(i)]; }
     int w(std::int32_t i) const { return w_[static_cast<std::size_t>(i)]; }
     int h(std::int32_t i) const { return h_[static_cast<std::size_t>(i)]; }
@@ -138,7 +174,7 @@ private:
                 width = w(node.right);
                 height = std::int64_t{h(node.right)} + 2;
             } else {
-                width = std::int64_t{operandWidth(node.left, node.op)} + operatorGap(node.op) +
+                width = std::int64_t{operandWidth(node.left, node.op)} + gap(node.op) +
                         operandWidth(node.right, node.op);
                 height = std::max(h(node.left), h(node.right));
             }
@@ -180,7 +216,7 @@ private:
         } else {
             const int height = h(i);
             const int leftWidth = operandWidth(node.left, node.op);
-            const int rightX = x + leftWidth + operatorGap(node.op);
+            const int rightX = x + leftWidth + gap(node.op);
             if (node.op == OpOr) stack_.push_back({Step::Strokes, 0, i, x, y});
             stack_.push_back({Step::Operand, node.op, node.right, rightX, y + height - h(node.right)});
             if (node.op == OpXor || node.op == OpImp || node.op == OpEq) stack_.push_back({Step::Mark, 0, i, x, y});
@@ -216,14 +252,14 @@ private:
         const Tnode& node = at(i);
         const int height = h(i);
         const int mx = x + operandWidth(node.left, node.op);
-        const int rightX = mx + operatorGap(node.op);
+        const int rightX = mx + gap(node.op);
         const int rightH = h(node.right);
-        const std::string& text = node.op == OpXor ? kXorMark : node.op == OpImp ? kImpMark : kEqMark;
+        const std::string& text = markText(node.op);
         const int textY = y + height - s_.textHeight(text);
-        const int barEnd = node.op == OpImp ? 10 : 13;
+        const int shaftEnd = marks_.shaftEnd[node.op];
         auto draw = [&] {
             s_.drawText(mx, textY, text);
-            if (node.op != OpXor) s_.line(mx + 1, y + height - 6, mx + barEnd, y + height - 6);
+            if (shaftEnd > 0) s_.line(mx + 1, y + height - 6, mx + shaftEnd, y + height - 6);
         };
         s_.setClip(x, y, rightX - x, height);
         draw();
@@ -245,6 +281,7 @@ private:
     const Talphabet& labels_;
     Surface& s_;
     PictureLimits limits_;
+    const MarkLayout& marks_;
     std::vector<std::uint8_t> reached_;
     std::vector<int> w_, h_;
     std::vector<Task> stack_;
@@ -327,14 +364,14 @@ PictureError operandTooLarge(const PictureLimits& limits) {
 }
 
 std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Surface& surface,
-                             const PictureLimits& limits) {
+                             const PictureLimits& limits, const MarkLayout& marks) {
     const std::vector<Tnode>& nodes = f.tree->nodes;
     const std::uint8_t op = nodes[0].op;
     if (op == OpLeaf || op == OpNot)
         throw PictureError("picture too large: the formula does not fit in " + limitText(limits) +
                            " and has no top operator to break it into rows at");
     const std::int32_t emptyIndex = rowLabels.top();
-    const int gap = operatorGap(op);
+    const int gap = marks.gap[op];
     const std::vector<std::int32_t> operands = chainOperands(nodes);
 
     std::vector<Ttree> rows;
@@ -343,7 +380,7 @@ std::vector<Ttree> splitRows(const Tfunction& f, const Talphabet& rowLabels, Sur
     for (std::int32_t operand : operands) {
         std::vector<Tnode> alone;
         appendSubtree(nodes, operand, alone);
-        Painter measured(alone, rowLabels, surface, limits);
+        Painter measured(alone, rowLabels, surface, limits, marks);
         if (!measured.layOut()) throw operandTooLarge(limits);
         const std::uint8_t inner = alone[0].op;
         const std::int64_t width = measured.width() + (inner != OpLeaf && inner > op ? kBracketWidth : 0);
@@ -380,9 +417,10 @@ std::vector<Ttree> formulaRows(const Tfunction& f, const Talphabet& labels, Surf
     if (!surface) throw PictureError("no drawing surface");
     Talphabet rowLabels = labels;
     rowLabels.append(std::string());
-    Painter whole(f.tree->nodes, labels, *surface, factory.limits());
+    const MarkLayout marks = MarkLayout::measure(*surface);
+    Painter whole(f.tree->nodes, labels, *surface, factory.limits(), marks);
     whole.layOut();  // only to reject a malformed tree
-    return splitRows(f, rowLabels, *surface, factory.limits());
+    return splitRows(f, rowLabels, *surface, factory.limits(), marks);
 }
 
 std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels, SurfaceFactory& factory) {
@@ -390,7 +428,8 @@ std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels
     std::unique_ptr<Surface> surface = factory.create();
     if (!surface) throw PictureError("no drawing surface");
     const PictureLimits limits = factory.limits();
-    Painter whole(f.tree->nodes, labels, *surface, limits);
+    const MarkLayout marks = MarkLayout::measure(*surface);
+    Painter whole(f.tree->nodes, labels, *surface, limits, marks);
     if (whole.layOut()) {
         surface->setSize(whole.width(), whole.height());
         whole.paintAt(0, 0);
@@ -401,11 +440,11 @@ std::unique_ptr<Surface> drawFormula(const Tfunction& f, const Talphabet& labels
     // stacked top to bottom and left-aligned.
     Talphabet rowLabels = labels;
     rowLabels.append(std::string());
-    const std::vector<Ttree> rows = splitRows(f, rowLabels, *surface, limits);
+    const std::vector<Ttree> rows = splitRows(f, rowLabels, *surface, limits, marks);
     std::vector<std::unique_ptr<Painter>> painters;
     std::int64_t width = 0, height = 0;
     for (const Ttree& row : rows) {
-        painters.push_back(std::make_unique<Painter>(row.nodes, rowLabels, *surface, limits));
+        painters.push_back(std::make_unique<Painter>(row.nodes, rowLabels, *surface, limits, marks));
         if (!painters.back()->layOut())
             throw PictureError("picture too large: a row does not fit in " + limitText(limits) + " or " +
                                std::to_string(limits.maxPixels) + " px in all");

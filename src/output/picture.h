@@ -56,6 +56,11 @@ public:
     // Extent of a text cell in the surface's font.
     virtual int textWidth(const std::string& text) const = 0;
     virtual int textHeight(const std::string& text) const = 0;
+    // The pixels that `text` drawn at (0, 0) on white turns black, found
+    // apart from the picture and its limits: one list of columns (ascending;
+    // a glyph may reach past either side of its cell) for each row 0 to
+    // textHeight - 1.
+    virtual std::vector<std::vector<int>> textInk(const std::string& text) const = 0;
 
     // Every drawing operation below (text, copy, line) only touches pixels
     // inside the clip rectangle and the picture. clearClip makes the clip the
@@ -122,9 +127,28 @@ void rasterLine(int x0, int y0, int x1, int y1, Plot&& plot) {
     }
 }
 
-// The gap between the operands of a two-operand operator (0 for a leaf or a
-// negation).
+// The narrowest gap between the operands of a two-operand operator (0 for a
+// leaf or a negation): the gap of a font whose mark fits it.
 int operatorGap(std::uint8_t op);
+
+// The text of an operator's mark ("+", "  >", "< >"), empty for operators
+// drawn without text.
+const std::string& markText(std::uint8_t op);
+
+// How the operator marks sit in their gaps in one surface's font. A mark is
+// never overdrawn by the right operand: where its ink would reach past the
+// narrowest gap, the gap is widened to just past the ink. The shaft of the
+// implication and the bar of the equivalence run from the gap's second
+// column on to the arrow head at their right: to where the last run of ink
+// on their row begins, and never shorter than with a font whose mark fits.
+// A font whose marks fit the narrowest gaps keeps every pixel of them.
+struct MarkLayout {
+    int gap[OpEq + 1] = {};
+    int shaftEnd[OpEq + 1] = {};  // from the gap's start, the end point (not drawn); 0 for no shaft
+
+    // Measured from the ink of each mark in the font of `surface`.
+    static MarkLayout measure(const Surface& surface);
+};
 
 // Draws the tree of `f` with its leaves labelled by `labels` (not necessarily
 // f's own alphabet) on a new surface from `factory`. The whole layout is

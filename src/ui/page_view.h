@@ -17,8 +17,12 @@ namespace qv {
 
 class PageView {
 public:
-    // A table with more rows than this is shown shortened in the view (the file keeps it whole).
+    // A table with more rows than this below its heading is shown shortened
+    // in the view (the file keeps it whole).
     static constexpr int kMaxShownRows = 64;
+    // A line of more values than this (a vector of more than 10 inputs, a
+    // row of coefficients) is shown shortened in the view likewise.
+    static constexpr int kMaxShownValues = 1024;
 
     PageView(QTextBrowser* view, QString workDir);
 
@@ -30,9 +34,11 @@ public:
     std::size_t shownBytes() const { return shown_; }
 
     // The HTML the view shows for a piece of the page: the constructs the view
-    // reads differently from a browser mended, and every outermost table of
-    // more than kMaxShownRows rows cut after that many, followed by a note
-    // that names the page file. Other bytes pass unchanged.
+    // reads differently from a browser mended, every outermost table of more
+    // than kMaxShownRows rows below its heading cut after that many, and every
+    // line of more than kMaxShownValues values cut after that many, each
+    // followed by a note that names the page file, and a picture too large
+    // for Qt to read replaced by a note. Other bytes pass unchanged.
     static QString viewHtml(const std::string& fragment, const QString& pagePath);
 
 private:

@@ -14,7 +14,10 @@ namespace qv {
 // Bounds that keep every command finite. Each one has an error that says so.
 inline constexpr int kMaxVectorInputs = 16;        // a truth vector holds 2^16 values at most
 inline constexpr int kMaxVectorValues = 1 << kMaxVectorInputs;
-inline constexpr int kMaxTreeDepth = 4000;          // nesting of one formula tree
+// Levels of nesting of one formula tree: every left operand, negation and
+// change of operator is a level; a chain of one operator (a|b|...|z, grouped
+// to the right) is one level however long.
+inline constexpr int kMaxTreeDepth = 4000;
 // Text of one formula after expansion: 8 MiB holds a perfect normal form of 16
 // inputs (65,536 terms of about 40 characters with one-letter names).
 inline constexpr std::size_t kMaxFormulaLength = 1u << 23;

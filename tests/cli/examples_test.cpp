@@ -71,6 +71,24 @@ std::string errorNumbers(const std::string& transcript) {
     return numbers;
 }
 
+// The error lines of a transcript that no comment since the error before
+// announces: every error a lesson makes on purpose is explained by a comment
+// that says "error" above the statement, so a reader knows it is meant.
+std::vector<std::string> unannouncedErrors(const std::string& transcript) {
+    std::vector<std::string> unannounced;
+    bool announced = false;
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (line.rfind("//", 0) == 0 && lower.find("error") != std::string::npos) announced = true;
+        if (line.rfind("Error ", 0) != 0) continue;
+        if (!announced) unannounced.push_back(line);
+        announced = false;
+    }
+    return unannounced;
+}
+
 // The file names of the pictures a page refers to (<IMG SRC="pictN.bmp">).
 std::vector<std::string> pictureRefs(const std::string& page) {
     std::vector<std::string> refs;
@@ -115,11 +133,12 @@ TEST_P(Example, GivesItsSavedPageLogAndTranscript) {
     EXPECT_EQ(log, readFile(kGolden / (name + ".tempwork.lwk")));
     EXPECT_EQ(transcript, readFile(kGolden / (name + ".transcript.txt")));
 
+    EXPECT_EQ(unannouncedErrors(transcript), std::vector<std::string>{}) << name;
     const std::string errors = errorNumbers(transcript);
     if (showsErrors(name)) {
         for (char n : std::string("123456"))
             EXPECT_NE(errors.find(n), std::string::npos) << name << " should show error " << n;
-    } else if (name != "intro") {  // the first example ends on an unknown name on purpose
+    } else if (name != "intro") {  // the first example ends on an unknown name on purpose, saying so
         EXPECT_EQ(errors, "") << name << " should run without errors:\n" << transcript;
     }
 

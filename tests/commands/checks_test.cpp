@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace qv {
@@ -128,6 +134,51 @@ TEST_F(NameChecks, OnlyTheFirstOccurrenceOfANameIsExamined) {
     reversed.storeExpression("ab", "a");
     reversed.storeExpression("b", "a");
     EXPECT_TRUE(checkIdentifiers(reversed, "ab&b", Talphabet{}));
+}
+
+// The name check followed literally: every name in turn deleted by finding
+// its first occurrence from the start again after each deletion.
+bool literalIdentifierCheck(const std::string& text, const std::vector<std::string>& names) {
+    std::string t = " " + text + " ";
+    const auto separator = [](char c) { return std::string_view(" !&()+,=>|").find(c) != std::string_view::npos; };
+    for (const std::string& name : names) {
+        for (;;) {
+            const std::size_t p = t.find(name);
+            if (p == std::string::npos || p == 0 || p + name.size() >= t.size()) break;
+            if (!separator(t[p - 1]) || !separator(t[p + name.size()])) break;
+            t.erase(p, name.size());
+        }
+    }
+    return std::all_of(t.begin(), t.end(), [&](char c) { return c == '0' || c == '1' || separator(c); });
+}
+
+TEST_F(NameChecks, AgreesWithTheLiteralRuleOnArbitraryText) {
+    // Short words that are parts of each other, so that the first occurrence
+    // is often not a whole word and deletions bring words together.
+    const std::vector<std::string> words = {"a", "b", "ab", "ba", "a1", "1", "&", "|", "(", ")", " ", "!"};
+    std::mt19937 rng(2024);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int i = static_cast<int>(rng() % 12); i > 0; --i) text += words[rng() % words.size()];
+        Talphabet alphabet;
+        std::vector<std::string> names;
+        for (int i = static_cast<int>(rng() % 4); i > 0; --i) {
+            alphabet.append(words[rng() % 5]);
+            names.push_back(alphabet.names.back());
+        }
+        const bool expected = literalIdentifierCheck(text, names);
+        ASSERT_EQ(checkIdentifiers(session, text, alphabet), expected) << "\"" << text << "\" over " << names.size();
+        accepted += expected;
+    }
+    EXPECT_GT(accepted, 2000);
+    // A long formula, each name in one pass over it (a name that is part of
+    // another comes last, or the other one's first occurrence stops it).
+    std::string chain = "a";
+    for (int i = 0; i < 200000; ++i) chain += i % 2 ? "|ab" : "&!a";
+    EXPECT_TRUE(checkIdentifiers(session, chain, alphabetOf({"ab", "a"})));
+    EXPECT_FALSE(checkIdentifiers(session, chain, alphabetOf({"a", "ab"})));
+    EXPECT_FALSE(checkIdentifiers(session, chain + "|b", alphabetOf({"ab", "a"})));
 }
 
 TEST_F(NameChecks, AlphabetNamesMustBeFreeDistinctAndUnstored) {

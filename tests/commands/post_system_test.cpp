@@ -264,5 +264,33 @@ TEST_F(PostSystemTest, PageGetsTheTableThenTheVerdictInWindows1251) {
     EXPECT_NE(dir.read("tempwork.lwk").find("post(con,xr);\r\n"), std::string::npos);
 }
 
+// With the steps shown, every witness is a page line of its own: a browser
+// runs a text line on from the one before, so each witness line begins with
+// a break, while the verdict keeps its bytes.
+TEST_F(PostSystemTest, WitnessesStandOnPageLinesOfTheirOwn) {
+    testing::TempDir dir;
+    Session paged;
+    TestSurfaceFactory pictures;
+    HtmlPage page(paged, pictures);
+    startSession(paged, dir.workDir(), page);
+    paged.options.showSteps = true;
+    executeCommand(paged, "w:=vec(00010111,(a,b,c));");
+    const std::string before = dir.read("page001.html");
+    executeCommand(paged, "post(w,vec(10,(a)));");
+    executeCommand(paged, "post(vec(10,(a)));");
+    const std::string added = dir.read("page001.html").substr(before.size());
+    auto line = [](const std::string& utf8) { return "<FONT size=2>" + utf8ToCp1251(utf8) + "</FONT>\r\n"; };
+    auto witness = [](const std::string& utf8) { return "<FONT size=2><BR>" + utf8ToCp1251(utf8) + "</FONT>\r\n"; };
+    const std::string system = line("Система {w,vec(10,(a))}: не полная, все функции лежат в классе S.") +
+                               witness("не L: b&c") + witness("не T0: vec(10,(a))(0)=1") +
+                               witness("не T1: vec(10,(a))(1)=0") + witness("не M: vec(10,(a))(0)=1 > vec(10,(a))(1)=0");
+    EXPECT_NE(added.find("</TABLE>\r\n" + system + "<P>"), std::string::npos) << added;
+    const std::string alone =
+        line("Принадлежность vec(10,(a)): не T0, не T1, L, S, не M") +
+        witness("не T0: vec(10,(a))(0)=1") + witness("не T1: vec(10,(a))(1)=0") +
+        witness("не M: vec(10,(a))(0)=1 > vec(10,(a))(1)=0");
+    EXPECT_EQ(added.substr(added.size() - alone.size()), alone) << added;
+}
+
 }  // namespace
 }  // namespace qv

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +145,36 @@ TEST(EvaluateTree, ReadsTheAssignmentAtInputIndexesOnly) {
 
     const Tfunction constants = built("1&!0", headerAlphabet("g"));
     EXPECT_TRUE(evaluateTree(constants, {}));
+}
+
+// No built tree has them, but a damaged tree (a link that does not lead
+// further down the array, a node reached twice, a leaf outside its
+// alphabet, an unknown operator) must not hang or read out of bounds: such
+// a link and such a leaf read as the constant 0, and so does the unknown
+// operator.
+TEST(TruthVector, DamagedTreesReadTheirBadPartsAsZero) {
+    const Talphabet xy = headerAlphabet("f(x,y)");
+    const struct {
+        const char* what;
+        std::vector<Tnode> nodes;
+        const char* values;
+    } cases[] = {
+        {"a link back to the root", {{OpOr, 0, 1, 0}, {OpLeaf, -1, -1, 2}}, "0011"},
+        {"a link past the end", {{OpOr, 1, 7, 0}, {OpLeaf, -1, -1, 3}}, "0101"},
+        {"a node reached twice", {{OpEq, 1, 1, 0}, {OpLeaf, -1, -1, 2}}, "1100"},
+        {"a leaf outside the alphabet", {{OpImp, 1, 2, 0}, {OpLeaf, -1, -1, 9}, {OpLeaf, -1, -1, 2}}, "1111"},
+        {"an unknown operator", {{9, 1, 2, 0}, {OpLeaf, -1, -1, 2}, {OpLeaf, -1, -1, 3}}, "0000"},
+    };
+    for (const auto& c : cases) {
+        Tfunction f;
+        f.alphabet = xy;
+        auto tree = std::make_shared<Ttree>();
+        tree->nodes = c.nodes;
+        f.tree = tree;
+        Tfuncvector v;
+        ASSERT_TRUE(truthVector(f, v)) << c.what;
+        EXPECT_EQ(digits(v), c.values) << c.what;
+    }
 }
 
 // A random formula of about `operators` operators over the entries of `a`.

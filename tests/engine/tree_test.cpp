@@ -157,17 +157,90 @@ TEST(BuildFunction, BoundsTheDepthOfTheTree) {
         Tfunction f;
         EXPECT_EQ(buildFunction(c.text, a, f), c.status) << c.text.size();
     }
+}
 
-    // A chain of one operator groups to the right, one level per operator.
-    auto chain = [](int operators) {
-        std::string text = "a";
-        for (int i = 0; i < operators; ++i) text += "&a";
-        return text;
-    };
+// "a" joined to `operands` operands by `op`, flat: a|a|...|a.
+std::string flatChain(char op, int operands) {
+    std::string text = "a";
+    text.reserve(2 * static_cast<std::size_t>(operands));
+    for (int i = 1; i < operands; ++i) (text += op) += 'a';
+    return text;
+}
+
+// `operators` operators, each inside the parentheses of the one before, the
+// operators taken from `ops` in turn: to the right a|(a&(a|inner)), to the
+// left ((inner|a)&a)|a. `inner` is the innermost operand.
+std::string nested(const std::string& ops, int operators, bool toTheRight, const std::string& inner = "a") {
+    auto op = [&ops](int i) { return ops[static_cast<std::size_t>(i) % ops.size()]; };
+    const auto n = static_cast<std::size_t>(operators);
+    std::string text;
+    if (toTheRight) {
+        for (int i = 0; i < operators; ++i) (text += i == 0 ? "" : "(") += std::string("a") + op(i);
+        text += inner + std::string(n > 0 ? n - 1 : 0, ')');
+    } else {
+        text = std::string(n > 0 ? n - 1 : 0, '(') + inner;
+        for (int i = operators; i-- > 0;) (text += op(i)) += i == 0 ? "a" : "a)";
+    }
+    return text;
+}
+
+TEST(BuildFunction, AFlatChainOfOneOperatorIsOneLevelHoweverLong) {
+    const Talphabet a = scanAlphabet("a");
+    constexpr std::size_t kOperands = 100000;
+    for (const char op : std::string("&+|>=")) {
+        const std::string text = flatChain(op, static_cast<int>(kOperands));
+        Tfunction f;
+        ASSERT_EQ(buildFunction(text, a, f), BuildStatus::Ok) << op;
+        EXPECT_EQ(f.tree->nodes.size(), 2 * kOperands - 1) << op;
+        // Grouped to the right, as a short chain is: (a&(a&(...(a&a)...))).
+        std::string expected;
+        for (std::size_t i = 1; i < kOperands; ++i) (expected += "(a") += op;
+        expected += "a" + std::string(kOperands - 1, ')');
+        EXPECT_EQ(formulaText(f), expected) << op;
+    }
+    // The chain's own formula text, every operator in parentheses, is the
+    // same tree, so it builds again.
+    const std::string text = formulaText(built(flatChain('|', 50000), a));
+    EXPECT_EQ(formulaText(built(text, a)), text);
+    EXPECT_EQ(formulaText(built(nested("|", 50000 - 1, true), a)), text);
+
+    // The chain itself is one level: under the deepest nesting that leaves
+    // room for one more level it is built, one level deeper it is refused.
+    const std::string chain = "(" + flatChain('|', 50000) + ")";
     Tfunction f;
-    EXPECT_EQ(buildFunction(chain(kMaxTreeDepth - 1), a, f), BuildStatus::Ok);
-    EXPECT_EQ(buildFunction(chain(kMaxTreeDepth), a, f), BuildStatus::TooDeep);
-    EXPECT_EQ(buildFunction(chain(50000), a, f), BuildStatus::TooDeep);
+    EXPECT_EQ(buildFunction(nested("&+", kMaxTreeDepth - 2, true, chain), a, f), BuildStatus::Ok);
+    EXPECT_EQ(buildFunction(nested("&+", kMaxTreeDepth - 1, true, chain), a, f), BuildStatus::TooDeep);
+    // Chains as operands of a chain, and negated terms, each add one level.
+    const std::string terms = "(" + flatChain('&', 50000) + ")|!a|" + flatChain('|', 50000) + "|!(a+a+a)";
+    EXPECT_EQ(buildFunction(terms, a, f), BuildStatus::Ok);
+}
+
+TEST(BuildFunction, RefusesNestingAsDeepAsTheLimit) {
+    const Talphabet a = scanAlphabet("a");
+    const struct {
+        const char* what;
+        std::string ops;
+        bool toTheRight;
+    } shapes[] = {
+        {"one operator, to the left", "&", false},
+        {"one operator, to the left", "=", false},
+        {"two operators in turn", "&|", true},
+        {"every operator in turn", "&+|>=", false},
+    };
+    for (const auto& shape : shapes) {
+        Tfunction f;
+        EXPECT_EQ(buildFunction(nested(shape.ops, kMaxTreeDepth - 1, shape.toTheRight), a, f), BuildStatus::Ok)
+            << shape.what;
+        EXPECT_EQ(buildFunction(nested(shape.ops, kMaxTreeDepth, shape.toTheRight), a, f), BuildStatus::TooDeep)
+            << shape.what;
+        EXPECT_EQ(buildFunction(nested(shape.ops, 50000, shape.toTheRight), a, f), BuildStatus::TooDeep)
+            << shape.what;
+    }
+    // A negation between the links of a chain breaks it: a|!(a|!(a|...)).
+    std::string negations = "a";
+    for (int i = 0; i < kMaxTreeDepth / 2; ++i) negations = "a|!(" + negations + ")";
+    Tfunction f;
+    EXPECT_EQ(buildFunction(negations, a, f), BuildStatus::TooDeep);
 }
 
 // A balanced formula over x0..x9, every operator in parentheses.

@@ -48,16 +48,29 @@ TEST_F(HtmlPageTest, FragmentsAreAppendedLineByLineAndOrdinaryTextAsItStands) {
     EXPECT_EQ(dir.read("tempwork.lwk"), "// as typed \r\nf;\r\n");
 }
 
+// A text line runs on from the text before it in a browser, so a step line
+// after a text line begins with a break of its own: one page line per step.
+// After a table it needs none, and result lines keep their bytes.
 TEST_F(HtmlPageTest, TextLinesAndTablesOfEitherRoleGoOnThePageAlike) {
+    const std::string table =
+        "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">\r\n"
+        "<TR>\r\n<TD></TD>\r\n<TD>T0</TD>\r\n</TR>\r\n<TR>\r\n<TD>f</TD>\r\n<TD>+</TD>\r\n</TR>\r\n"
+        "</TABLE>\r\n";
     page.resetPage();
     page.textLine("x", TextRole::Result);
     page.textLine("y", TextRole::Step);
+    page.textLine("z", TextRole::Step);
     page.textTable({{"", "T0"}, {"f", "+"}}, TextRole::Step);
+    page.textLine("s", TextRole::Step);
+    page.textLine("r", TextRole::Result);
+    page.textLine("q", TextRole::Result);
+    page.echo("post(f);");
+    page.textLine("t", TextRole::Step);
     EXPECT_EQ(dir.read("page001.html"),
-              kHeader + "<FONT size=2>x</FONT>\r\n<FONT size=2>y</FONT>\r\n"
-                        "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">\r\n"
-                        "<TR>\r\n<TD></TD>\r\n<TD>T0</TD>\r\n</TR>\r\n<TR>\r\n<TD>f</TD>\r\n<TD>+</TD>\r\n</TR>\r\n"
-                        "</TABLE>\r\n");
+              kHeader + "<FONT size=2>x</FONT>\r\n<FONT size=2><BR>y</FONT>\r\n<FONT size=2><BR>z</FONT>\r\n" +
+                  table +
+                  "<FONT size=2>s</FONT>\r\n<FONT size=2>r</FONT>\r\n<FONT size=2>q</FONT>\r\n"
+                  "<P><FONT size=3 color=#FF0000>>>post(f);</FONT></P>\r\n<FONT size=2>t</FONT>\r\n");
 }
 
 TEST_F(HtmlPageTest, ErrorReportsOfEveryCode) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -199,19 +200,20 @@ inline std::unique_ptr<Surface> referencePicture(const Tfunction& f, std::int32_
     right = bracket(std::move(right), node.right);
     const int H = std::max(left->height(), right->height());
     const int wl = left->width();
-    const int g = operatorGap(node.op);
+    const MarkLayout marks = MarkLayout::measure(*right);
+    const int g = marks.gap[node.op];
     auto p = make(wl + g + right->width(), H);
     p->copy(*left, 0, H - left->height());
-    auto markText = [&](const std::string& s) { p->drawText(wl, H - p->textHeight(s), s); };
+    auto mark = [&](const std::string& s) { p->drawText(wl, H - p->textHeight(s), s); };
     switch (node.op) {
-        case OpXor: markText("+"); break;
+        case OpXor: mark("+"); break;
         case OpImp:
-            markText("  >");
-            p->line(wl + 1, H - 6, wl + 10, H - 6);
+            mark("  >");
+            p->line(wl + 1, H - 6, wl + marks.shaftEnd[OpImp], H - 6);
             break;
         case OpEq:
-            markText("< >");
-            p->line(wl + 1, H - 6, wl + 13, H - 6);
+            mark("< >");
+            p->line(wl + 1, H - 6, wl + marks.shaftEnd[OpEq], H - 6);
             break;
         default: break;
     }
@@ -309,6 +311,31 @@ inline void checkSurfaceContract(SurfaceFactory& factory, const std::filesystem:
         }
     EXPECT_GT(whiteInside, 0);
     EXPECT_GT(glyphInside, 0);
+
+    // The ink of a text is what drawing it on white turns black, wherever it
+    // is drawn; glyphs that reach past their cells ("fj") included.
+    for (const std::string text : {"ab", "< >", "fj("}) {
+        const std::vector<std::vector<int>> ink = s->textInk(text);
+        ASSERT_EQ(static_cast<int>(ink.size()), s->textHeight(text)) << text;
+        auto onWhite = factory.create();
+        const int w = s->textWidth(text) + 2 * th, h = 3 * th;
+        onWhite->setSize(w, h);
+        onWhite->drawText(th, th, text);
+        std::size_t inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!onWhite->isBlack(x, y)) continue;
+                const bool inInk = y >= th && y < th + static_cast<int>(ink.size()) && x >= th &&
+                                   std::count(ink[static_cast<std::size_t>(y - th)].begin(),
+                                              ink[static_cast<std::size_t>(y - th)].end(), x - th) == 1;
+                EXPECT_TRUE(inInk) << text << " at " << x - th << "," << y - th;
+                ++inked;
+            }
+        std::size_t listed = 0;
+        for (const std::vector<int>& row : ink) listed += row.size();
+        EXPECT_EQ(inked, listed) << text;
+        EXPECT_GT(listed, 0u) << text;
+    }
 
     // Copies are opaque, clipped to the picture and to the clip rectangle.
     auto target = factory.create();

@@ -100,14 +100,15 @@ TEST(FormulaRows, SmallLimitsBreakEveryKindOfChain) {
         PictureLimits limits;
         std::size_t rows;
     };
-    // Letters are 5 wide and 8 high; gaps: + 7, | 8, > 12, = 15, & 0.
+    // Letters are 5 wide and 8 high; gaps: + 7, | 8, & 0, and > 13 and = 17,
+    // as wide as these metrics' marks.
     const Case cases[] = {
         {"a|b|c", {30, 100, 10000}, 2},        // a|b| (26) and c: 31 in one line
         {"a|b", {17, 100, 10000}, 2},          // a| and b
         {"a&b&c&d&e&f", {12, 100, 10000}, 3},  // conjunction has no mark: ab, cd, ef
         {"a+b+c+d", {20, 100, 10000}, 4},
         {"a>b>c>d", {40, 100, 10000}, 2},
-        {"((a=b)=c)=d", {40, 100, 10000}, 2},  // nested to the left, read in order: a=b= and c=d
+        {"((a=b)=c)=d", {44, 100, 10000}, 2},  // nested to the left, read in order: a=b= and c=d
         {"(a|b)&!c&(d+e)&f", {40, 100, 10000}, 2},  // bracketed and overlined operands
     };
     for (const Case& c : cases) {

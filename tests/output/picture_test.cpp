@@ -9,6 +9,7 @@
 
 #include "output/file_io.h"
 #include "output/picture.h"
+#include "output/mark_checks.h"
 #include "output/picture_fixtures.h"
 #include "support/test_surface.h"
 #include "support/temp_dir.h"
@@ -74,15 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
         ArtCase{"a|b", art({"..................", ".####.........####", ".####..#...#..####", ".####...#.#...####",
                             ".####....#....####", ".####....#....####", ".####.........####",
                             ".................."})},
-        // Implication: "  >" is 13 wide in a gap of 12, so the right operand's
-        // white column covers its last column; the shaft spans x 6..14 on row H-6.
-        ArtCase{"a>b", art({"......................", ".####.......#####.####", ".####.###########.####",
-                            ".####.......#####.####", ".####.......#####.####", ".####.......#####.####",
-                            ".####.......#####.####", "......................"})},
-        // Equivalence: "< >" 17 wide in a gap of 15, the bar spans x 6..18.
-        ArtCase{"a=b", art({".........................", ".####.######....####.####", ".####.##############.####",
-                            ".####.######....####.####", ".####.######....####.####", ".####.######....####.####",
-                            ".####.######....####.####", "........................."})},
+        // Implication: "  >" has ink up to its 13th column, past the gap of
+        // 12, so the gap grows to 13 and the whole head shows; the shaft
+        // spans x 6..14 on row H-6.
+        ArtCase{"a>b", art({".......................", ".####.......######.####", ".####.############.####",
+                            ".####.......######.####", ".####.......######.####", ".####.......######.####",
+                            ".####.......######.####", "......................."})},
+        // Equivalence: "< >" has ink up to its 17th column, so the gap of 15
+        // grows to 17 and both heads show; the bar spans x 6..17.
+        ArtCase{"a=b", art({"...........................", ".####.######....######.####",
+                            ".####.################.####", ".####.######....######.####",
+                            ".####.######....######.####", ".####.######....######.####",
+                            ".####.######....######.####", "..........................."})},
         // Brackets: "(" partly covered by the operand copied at x 4, ")" cut
         // off at the bracketed copy's right edge.
         ArtCase{"(a|b)&c",
@@ -99,6 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
         ArtCase{"(!a|b)&c",
                 art({"....#####......................", "...............................", ".###...................###.....", ".###.####.........####.###.####", ".###.####..#...#..####.###.####", ".###.####...#.#...####.###.####", ".###.####....#....####.###.####", ".###.####....#....####.###.####", ".....####.........####.....####", "..............................."})}));
 
+TEST(FormulaLayout, NoMarkIsOverdrawnByItsOperand) {
+    TestSurfaceFactory factory;
+    testing::checkMarksAreWhole(factory);
+    // A font whose marks fit the narrowest gaps keeps them: "  >" and "< >"
+    // without the room these metrics give "<" and ">".
+    TestMetrics narrow;
+    narrow.widths['<'] = 5;
+    narrow.widths['>'] = 5;
+    TestSurfaceFactory fitting(narrow);
+    testing::checkMarksAreWhole(fitting);
+    const struct {
+        const char* formula;
+        int width;
+    } cases[] = {{"a+b", 5 + 7 + 5}, {"a|b", 5 + 8 + 5}, {"a>b", 5 + 12 + 5}, {"a=b", 5 + 15 + 5}};
+    for (const auto& c : cases) {
+        const Tfunction f = formula(c.formula);
+        EXPECT_EQ(drawFormula(f, f.alphabet, fitting)->width(), c.width) << c.formula;
+    }
+}
+
 TEST(FormulaLayout, BracketsOnlyLooserOperands) {
     // Width and height in the default metrics: letters 5, brackets add 8.
     struct Case {
@@ -108,14 +132,14 @@ TEST(FormulaLayout, BracketsOnlyLooserOperands) {
     const Case cases[] = {
         {"a&(b&c)", 15, 8},          // same operator: no brackets
         {"a|b&c", 23, 8},            // tighter operand: no brackets
-        {"a>(b>c)", 39, 8},          // same operator, even for implication
-        {"(a>b)>c", 39, 8},
+        {"a>(b>c)", 41, 8},          // same operator, even for implication (gap 13 here)
+        {"(a>b)>c", 41, 8},
         {"a&(b|c)", 31, 8},          // looser right operand
-        {"(a=b)|c", 46, 8},          // 25 + 8 + gap 8 + 5
+        {"(a=b)|c", 48, 8},          // 27 + 8 + gap 8 + 5
         {"!(a|b)", 18, 10},          // negation spans it, no brackets
         {"!(a|b)&c", 23, 10},        // a negation is never looser than its parent
         {"(a|b)&(c+d)", 26 + 25, 8},
-        {"((a&b)|c)=d", 5 + 5 + 8 + 5 + 15 + 5, 8},
+        {"((a&b)|c)=d", 5 + 5 + 8 + 5 + 17 + 5, 8},
     };
     TestSurfaceFactory factory;
     for (const Case& c : cases) {

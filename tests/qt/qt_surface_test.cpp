@@ -2,16 +2,21 @@
 // real glyphs against the node-by-node construction, and the bitmap files.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <random>
 #include <set>
 #include <utility>
 
 #include "commands/display.h"
 #include "commands/session_start.h"
+#include "output/file_io.h"
 #include "output/html_page.h"
 #include "output/picture.h"
+#include "output/mark_checks.h"
 #include "output/picture_fixtures.h"
 #include "output/qt/qt_surface.h"
 #include "support/test_surface.h"
@@ -112,6 +117,84 @@ TEST_F(QtPictures, MarksSitAtTheirPixels) {
     };
     ASSERT_GE(topInk(*flat), 0);
     EXPECT_EQ(topInk(*tall), topInk(*flat) + 1);
+}
+
+// With DejaVu Sans the ink of "< >" is 20 pixels wide, more than the
+// narrowest gap of 15: the gap grows so that the right operand leaves the ">"
+// whole, and the bar runs from the "<" into the ">", so that a=b reads as a
+// double arrow: the same picture from either end.
+TEST_F(QtPictures, EquivalenceShowsBothArrowHeads) {
+    testing::checkMarksAreWhole(factory);
+
+    auto p = draw("a=b");
+    const int wa = p->textWidth("a"), wb = p->textWidth("b");
+    ASSERT_EQ(p->width(), wa + 21 + wb);  // ink in the gap's columns 1 to 20
+    int heads = 0;
+    for (int y = 0; y < p->height(); ++y)
+        for (int x = 1; x <= 20; ++x) {
+            EXPECT_EQ(p->isBlack(wa + x, y), p->isBlack(wa + 21 - x, y)) << x << "," << y;
+            heads += y != p->height() - 6 && p->isBlack(wa + x, y);
+        }
+    EXPECT_GE(heads, 16);  // the arms of both heads, off the bar's row
+    for (int x = 1; x <= 20; ++x) EXPECT_TRUE(p->isBlack(wa + x, p->height() - 6)) << x;
+    // A picture without a mark keeps its pixels: a|b as always.
+    EXPECT_EQ(draw("a|b")->width(), wa + 8 + wb);
+}
+
+// The surface sets a text's pixels from the glyphs it drew once; QPainter
+// drawing the text itself, as it would each time, must give the same pixels
+// wherever the text lands, clipped or not, in grey and in colour.
+TEST_F(QtPictures, TextCellsArePaintedAsQPainterPaintsThem) {
+    const QFont font = factory.font();
+    for (const bool colour : {false, true}) {
+        auto s = factory.create();
+        s->setSize(90, 40);
+        if (colour) s->useColour();
+        QImage expected = imageOf(*s).copy();
+        const Rgb pen = colour ? Rgb{200, 30, 90} : kBlack;
+        s->setPen(pen);
+        std::mt19937 rng(colour ? 3 : 4);
+        const char* texts[] = {"a", "fj", "< >", "  >", "+", "(", ")", "Wq01", "x1y2"};
+        for (int round = 0; round < 60; ++round) {
+            const std::string text = texts[rng() % std::size(texts)];
+            const int x = static_cast<int>(rng() % 100) - 10, y = static_cast<int>(rng() % 50) - 10;
+            const bool clipped = rng() % 2 == 0;
+            const QRect clip(static_cast<int>(rng() % 60), static_cast<int>(rng() % 30), 5 + static_cast<int>(rng() % 30),
+                             5 + static_cast<int>(rng() % 20));
+            if (clipped) s->setClip(clip.x(), clip.y(), clip.width(), clip.height());
+            else s->clearClip();
+            s->drawText(x, y, text);
+
+            const QString q = QString::fromLatin1(text.c_str());
+            QFontMetrics fm(font, &expected);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setClipRect(clipped ? clip.intersected(expected.rect()) : expected.rect());
+            painter.fillRect(QRect(x, y, fm.horizontalAdvance(q), fm.height()), Qt::white);
+            painter.setFont(font);
+            painter.setPen(colour ? QColor(pen.red, pen.green, pen.blue) : QColor(Qt::black));
+            painter.drawText(QPoint(x, y + fm.ascent()), q);
+            painter.end();
+            ASSERT_EQ(imageOf(*s), expected) << "round " << round << ": " << text << " at " << x << "," << y;
+        }
+    }
+}
+
+// The 1-bit file is the one Qt's own conversion of the grey picture gives.
+TEST_F(QtPictures, BitmapFileIsQtsOwnMonochromeConversion) {
+    testing::TempDir dir;
+    for (const std::string text : {"a", "!(a=b)>(c|!d)+e", "(x1|fj)&!q"}) {
+        auto p = draw(text);
+        p->save(dir.workDir() + "p.bmp");
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(imageOf(*p)
+                        .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither)
+                        .save(&buffer, "BMP"));
+        EXPECT_EQ(readWholeFile(dir.workDir() + "p.bmp"), expected.toStdString()) << text;
+    }
 }
 
 TEST_F(QtPictures, BitmapsOfBothSurfacesReadBackPixelForPixel) {

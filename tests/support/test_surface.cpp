@@ -54,6 +54,17 @@ int TestSurface::textHeight(const std::string& text) const {
     return h;
 }
 
+std::vector<std::vector<int>> TestSurface::textInk(const std::string& text) const {
+    TestSurface scratch(metrics_);
+    scratch.setSize(textWidth(text), textHeight(text));
+    scratch.drawText(0, 0, text);
+    std::vector<std::vector<int>> ink(static_cast<std::size_t>(scratch.height()));
+    for (int y = 0; y < scratch.height(); ++y)
+        for (int x = 0; x < scratch.width(); ++x)
+            if (scratch.isBlack(x, y)) ink[static_cast<std::size_t>(y)].push_back(x);
+    return ink;
+}
+
 void TestSurface::setClip(int x, int y, int width, int height) {
     // Kept in 64 bits until clamped, so a far-off rectangle cannot wrap around.
     auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -1, INT32_MAX)); };

@@ -38,6 +38,7 @@ public:
 
     int textWidth(const std::string& text) const override;
     int textHeight(const std::string& text) const override;
+    std::vector<std::vector<int>> textInk(const std::string& text) const override;
 
     void setClip(int x, int y, int width, int height) override;
     void clearClip() override;

@@ -257,8 +257,8 @@ TEST_F(WindowWorkTest, TheViewAppendsWhatTheFileShowsAndShortensLongTables) {
         EXPECT_TRUE(at.block().text().startsWith(echo)) << at.block().text().toStdString();
     }
     const QString built = shown();
-    // The heading row counts as a row of the table.
-    EXPECT_TRUE(built.contains("shown shortened here: 64 of its 129 rows"));
+    // The heading row is shown and not counted: 64 of the 128 rows below it.
+    EXPECT_TRUE(built.contains("shown shortened here: 64 of its 128 rows"));
     EXPECT_TRUE(built.contains(QDir::toNativeSeparators(w().workDir() + "page001.html")));
     EXPECT_TRUE(built.endsWith("last") || built.trimmed().endsWith("last"));
     // The file holds the whole table; the view, built command by command, reads

@@ -1,3 +1,7 @@
+// The Qt drawing surface: pictures in an 8-bit grey (or 32-bit colour)
+// QImage, text from glyph cells drawn once per text, bitmap files written
+// through the checked writer. Only black and white are ever drawn on a
+// black-and-white picture, so its 1-bit file loses nothing.
 #include "output/qt/qt_surface.h"
 
 #include <QBuffer>
@@ -59,9 +63,44 @@ void QtSurface::setSize(int width, int height) {
     image_ = std::move(next);
 }
 
-int QtSurface::textWidth(const std::string& text) const { return font_->metrics.horizontalAdvance(latin1(text)); }
+const QtSurface::TextCell& QtSurface::cell(const std::string& text) const {
+    if (auto it = cells_.find(text); it != cells_.end()) return it->second;
+    const QString s = latin1(text);
+    const QFontMetrics& fm = font_->metrics;
+    TextCell made;
+    made.width = fm.horizontalAdvance(s);
+    // Room all round the cell for glyphs that reach past it.
+    const int pad = fm.height();
+    QImage scratch = blankImage(made.width + 2 * pad, fm.height() + 2 * pad);
+    scratch.fill(255);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font_->font);
+        painter.setPen(QColor(Qt::black));
+        painter.drawText(QPoint(pad, pad + fm.ascent()), s);
+    }
+    for (int y = 0; y < scratch.height(); ++y) {
+        const uchar* row = scratch.constScanLine(y);
+        for (int x = 0; x < scratch.width(); ++x)
+            if (row[x] < 128) made.ink.emplace_back(x - pad, y - pad);
+    }
+    return cells_.emplace(text, std::move(made)).first->second;
+}
+
+int QtSurface::textWidth(const std::string& text) const { return cell(text).width; }
 
 int QtSurface::textHeight(const std::string&) const { return font_->metrics.height(); }
+
+std::vector<std::vector<int>> QtSurface::textInk(const std::string& text) const {
+    std::vector<std::vector<int>> rows(static_cast<std::size_t>(textHeight(text)));
+    for (const QPoint& p : cell(text).ink)
+        if (p.y() >= 0 && p.y() < static_cast<int>(rows.size()))
+            rows[static_cast<std::size_t>(p.y())].push_back(p.x());
+    for (std::vector<int>& row : rows) std::sort(row.begin(), row.end());
+    return rows;
+}
 
 void QtSurface::setClip(int x, int y, int width, int height) {
     clip_ = QRect(x, y, std::max(width, 0), std::max(height, 0));
@@ -75,19 +114,25 @@ QRect QtSurface::clipRect() const {
     return clipped_ ? clip_.intersected(whole) : whole;
 }
 
+// The cell is filled white and the ink set in the pen's colour, which is what
+// painting the text without antialiasing does, pixel for pixel.
 void QtSurface::drawText(int x, int y, const std::string& text) {
     const QRect clip = clipRect();
     if (clip.isEmpty()) return;
-    const QString s = latin1(text);
-    const QFontMetrics& fm = font_->metrics;
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setClipRect(clip);
-    painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), Qt::white);
-    painter.setFont(font_->font);
-    painter.setPen(colour_ ? QColor(pen_.red, pen_.green, pen_.blue) : QColor(Qt::black));
-    painter.drawText(QPoint(x, y + fm.ascent()), s);
+    const TextCell& c = cell(text);
+    const QRect white = QRect(x, y, c.width, font_->metrics.height()).intersected(clip);
+    const QRgb ink = qRgb(pen_.red, pen_.green, pen_.blue);
+    for (int yy = white.top(); yy <= white.bottom() && !white.isEmpty(); ++yy) {
+        uchar* row = image_.scanLine(yy);
+        if (colour_) std::fill_n(reinterpret_cast<QRgb*>(row) + white.left(), white.width(), qRgb(255, 255, 255));
+        else std::memset(row + white.left(), 255, static_cast<std::size_t>(white.width()));
+    }
+    for (const QPoint& p : c.ink) {
+        const int px = x + p.x(), py = y + p.y();
+        if (!clip.contains(px, py)) continue;
+        if (colour_) reinterpret_cast<QRgb*>(image_.scanLine(py))[px] = ink;
+        else image_.scanLine(py)[px] = 0;
+    }
 }
 
 void QtSurface::copy(const Surface& from, int x, int y) {
@@ -150,9 +195,33 @@ Rgb QtSurface::pixel(int x, int y) const {
                static_cast<std::uint8_t>(qBlue(p))};
 }
 
+namespace {
+
+// The 1-bit image of a black-and-white picture: colour 0 white, 1 black, the
+// bits of a row from the most significant on and the rest of the row 0. It is
+// the image that Qt's conversion with a threshold gives, made row by row
+// without the 32-bit copy of the whole picture that the conversion passes
+// through (four times the picture's bytes).
+QImage monochrome(const QImage& grey) {
+    QImage mono(grey.width(), grey.height(), QImage::Format_Mono);
+    if (mono.isNull()) return mono;
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.setDotsPerMeterX(grey.dotsPerMeterX());
+    mono.setDotsPerMeterY(grey.dotsPerMeterY());
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = mono.scanLine(y);
+        std::memset(out, 0, static_cast<std::size_t>(mono.bytesPerLine()));
+        for (int x = 0; x < grey.width(); ++x)
+            if (in[x] < 128) out[x >> 3] = static_cast<uchar>(out[x >> 3] | (0x80u >> (x & 7)));
+    }
+    return mono;
+}
+
+}  // namespace
+
 void QtSurface::save(const std::string& path) const {
-    const QImage encoded = colour_ ? image_.convertToFormat(QImage::Format_RGB888)
-                                : image_.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+    const QImage encoded = colour_ ? image_.convertToFormat(QImage::Format_RGB888) : monochrome(image_);
     // Encoded in memory first, then written by the checked writer, so that a
     // full disk or a failing close is noticed (Qt's image writer does not
     // report a failed flush).

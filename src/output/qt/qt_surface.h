@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "output/picture.h"
 
@@ -31,6 +34,7 @@ public:
 
     int textWidth(const std::string& text) const override;
     int textHeight(const std::string& text) const override;
+    std::vector<std::vector<int>> textInk(const std::string& text) const override;
 
     void setClip(int x, int y, int width, int height) override;
     void clearClip() override;
@@ -52,6 +56,16 @@ public:
     const QImage& image() const { return image_; }
 
 private:
+    // A text as the font draws it: the width of its cell and the pixels its
+    // glyphs turn black, from the cell's top-left corner (ink may pass the
+    // cell's edges). Shaped and drawn once per text on a scratch image, so a
+    // picture of thousands of equal labels does that work once per label.
+    struct TextCell {
+        int width = 0;
+        std::vector<QPoint> ink;
+    };
+    const TextCell& cell(const std::string& text) const;
+
     QRect clipRect() const;
 
     std::shared_ptr<const QtPictureFont> font_;
@@ -61,6 +75,7 @@ private:
     bool clipped_ = false;
     bool colour_ = false;
     Rgb pen_ = kBlack;
+    mutable std::unordered_map<std::string, TextCell> cells_;
 };
 
 class QtSurfaceFactory final : public SurfaceFactory {
