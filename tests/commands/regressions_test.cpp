@@ -5,15 +5,14 @@
 // bit 1 long tasks with a short deadline), the rest is split at newlines.
 // Each input X.txt has its expected transcript beside it in X.transcript:
 // what every line echoes, the error it must give and what it shows. The page
-// must keep its header. QUORVEL_UPDATE_GOLDEN=1 writes the transcripts anew.
+// must keep its header. QUORVEL_UPDATE_GOLDEN=1 writes the transcripts anew
+// (tests/support/files.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "output/html_page.h"
 #include "output/output.h"
 #include "output/transcript.h"
+#include "support/files.h"
 #include "support/test_surface.h"
 #include "workspace/session.h"
 
@@ -31,16 +31,7 @@ namespace {
 
 const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
 
-fs::path regressionsFolder() {
-    const char* src = std::getenv("QUORVEL_SOURCE_DIR");
-    fs::path root = src && *src ? fs::path(src) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    return root / "tests" / "data" / "regressions";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+fs::path regressionsFolder() { return qv::testing::sourceDir() / "tests" / "data" / "regressions"; }
 
 class Regressions : public ::testing::Test {
 protected:
@@ -78,7 +69,7 @@ protected:
             qv::executeCommand(session, line);
             start = end + 1;
         }
-        const std::string html = slurp(page.pagePath());
+        const std::string html = qv::testing::readFile(page.pagePath());
         EXPECT_EQ(html.substr(0, kHeader.size()), kHeader);
         return text.str();
     }
@@ -87,8 +78,6 @@ protected:
 };
 
 TEST_F(Regressions, KeptInputsGiveTheirTranscripts) {
-    const char* update = std::getenv("QUORVEL_UPDATE_GOLDEN");
-    const bool write = update && std::string(update) == "1";
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(regressionsFolder()))
         if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
@@ -96,16 +85,11 @@ TEST_F(Regressions, KeptInputsGiveTheirTranscripts) {
     ASSERT_FALSE(files.empty()) << "no inputs in " << regressionsFolder();
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.filename().string());
-        const std::string actual = replay(slurp(f));
         fs::path expectedFile = f;
         expectedFile.replace_extension(".transcript");
-        if (write) {
-            std::ofstream(expectedFile, std::ios::binary) << actual;
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(expectedFile)) << "no expected transcript " << expectedFile;
-        EXPECT_EQ(actual, slurp(expectedFile));
+        qv::testing::matchGolden(expectedFile, replay(qv::testing::readFile(f)));
     }
+    if (qv::testing::updatingGoldens()) GTEST_SKIP() << "transcripts written";
 }
 
 }  // namespace
