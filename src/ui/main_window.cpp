@@ -52,20 +52,6 @@ QString inputList(const Talphabet& alphabet) {
     return '(' + names.join(',') + ')';
 }
 
-// The error a command reported on the page: the last "Error N" line of the
-// bytes it added, or 0.
-int reportedError(const std::string& added) {
-    static const std::string mark = "<BR><B>Error ";
-    const std::size_t at = added.rfind(mark);
-    if (at == std::string::npos) return 0;
-    const std::size_t digit = at + mark.size();
-    if (digit + 1 >= added.size() || added[digit + 1] != ':') return 0;
-    const char c = added[digit];
-    return c >= '1' && c <= '6' ? c - '0' : 0;
-}
-
-qint64 fileSize(const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).size(); }
-
 }  // namespace
 
 TForm1::TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent)
@@ -163,13 +149,22 @@ void TForm1::runLines(std::vector<std::string> lines) {
     status(tr("Working..."));
 
     std::exception_ptr failure;
+    lastRun_ = RunReport{};
     QThread* worker = QThread::create([this, &failure, lines = std::move(lines)] {
         try {
             for (const std::string& line : lines) {
                 if (session_.longTasks.stopRequested()) break;  // a cancelled replay stops here
-                executeCommand(session_, line);
+                CommandOutcome outcome = executeCommand(session_, line);
+                lastRun_.logged = lastRun_.logged || outcome.logged;
+                if (outcome.failed()) lastRun_.failure = std::move(outcome);
             }
+        } catch (const CommandAbandoned& abandoned) {
+            lastRun_.logged = lastRun_.logged || abandoned.logged();
+            failure = std::current_exception();
         } catch (...) {
+            // Not known how far the line got: the work may have changed, and
+            // asking to save it once too often loses nothing.
+            lastRun_.logged = true;
             failure = std::current_exception();
         }
     });
@@ -204,17 +199,17 @@ void TForm1::stopWork() {
 
 void TForm1::updatePage() {
     followEnd_ = true;
-    const std::string added = view_->update(page_.pagePath());
-    const int error = reportedError(added);
+    view_->update(page_.pagePath());
     if (cancelled_) return;  // the status bar already says so
-    if (error == ErrLongTask && !options_.allowLongTasks)
+    const CommandOutcome& failure = lastRun_.failure;
+    if (failure.error == ErrLongTask && !options_.allowLongTasks)
         status(tr("Error 6: this minimal form may take long. Options > allow long tasks (Alt+O, L) lets it run."));
-    else if (error == ErrLongTask)
+    else if (failure.error == ErrLongTask)
         status(tr("Error 6: the search was stopped before it ended."));
-    else if (error == ErrUnallowed && !session_.errorNote.empty())
-        status(tr("Error 5: %1.").arg(QString::fromStdString(session_.errorNote)));
-    else if (error != 0)
-        status(tr("Error %1: %2").arg(error).arg(fromWindows1251(errorMessage(static_cast<std::uint8_t>(error), ""))));
+    else if (failure.error == ErrUnallowed && !failure.cause.empty())
+        status(tr("Error 5: %1.").arg(QString::fromStdString(failure.cause)));
+    else if (failure.failed())
+        status(tr("Error %1: %2").arg(failure.error).arg(fromWindows1251(errorMessage(failure.error, failure.param))));
     else
         status(tr("Done."), 4000);
 }
@@ -223,13 +218,12 @@ void TForm1::runCommand() {
     if (busy_) return;
     const QString text = Edit1->text();
     Edit1->remember(text);
-    const qint64 logBefore = fileSize(page_.logPath());
     bool ok = guarded([&] {
         runLines({toWindows1251(text)});
         updatePage();
     });
-    // A logged command changed the work (a New work meanwhile empties the log).
-    if (fileSize(page_.logPath()) > logBefore) setModified(true);
+    // A logged command changed the work, a failed one included.
+    if (lastRun_.logged) setModified(true);
     if (!ok) return;  // the command line keeps its text to be tried again
     Edit1->clear();
     refreshLists();
@@ -277,6 +271,7 @@ bool TForm1::clearWork() {
     stopWork();  // a running search is cancelled first
     if (!settleWork()) return false;
     session_.resetWorkspace();
+    lastRun_ = RunReport{};  // a run that New work cancelled changed nothing of the new work
     refreshLists();
     currentFile_.clear();
     setModified(false);

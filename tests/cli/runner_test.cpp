@@ -85,6 +85,40 @@ TEST(Runner, TerminalInputInUtf8IsStoredAsWindows1251) {
     EXPECT_EQ(dir.read("tempwork.lwk"), "// \xEF\xF0\xE8\xE2\xE5\xF2\r\n");
 }
 
-// The real program, as a user runs it.
+// An error whose cause the command knows (a picture too large even in rows)
+// is named on the error stream with the place of its line; the transcript and
+// the exit status are those of any command error, and an error without a
+// cause in words adds nothing there.
+TEST(Runner, AnErrorWithACauseNamesItOnTheErrorStream) {
+    testing::TempDir dir;
+    const std::string work = (dir.path() / "wide.lwk").string();
+    std::ofstream(work, std::ios::binary) << "g:=1;\r\nx:=expr((a&b&c&d&e&f)|g);\r\ny;\r\n";
+    TestSurfaceFactory narrow({}, PictureLimits{30, 100, 10000});
+    const std::string lines = "x:=expr((a&b&c&d&e&f)|g);\ny;\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> files;
+        std::string input;
+        std::string place;
+    } cases[] = {
+        {"work file", {work}, "", work + ":2"},
+        {"standard input", {}, lines, "<stdin>:1"},
+        {"standard input named", {"-"}, lines, "<stdin>:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--out", (dir.path() / "out").string()};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const BatchRun r = testing::batch(args, c.input, narrow);
+        EXPECT_EQ(r.code, 0);
+        const std::string start = "quorvel-batch: " + c.place + ": Error 5: ";
+        EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("even on a row of its own"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.out.find("Error 5: unallowed operation\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error 2: unknown indentifier\n"), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace qv
