@@ -13,6 +13,7 @@
 
 #include "commands/executor.h"
 #include "commands/recording_output.h"
+#include "commands/session_start.h"
 #include "support/values.h"
 
 namespace qv {
@@ -23,7 +24,7 @@ using testing::RecordingOutput;
 class StepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.out = &out;
+        startSession(session, "", out);
         session.options.redStrings = false;
         session.options.showSteps = true;
     }

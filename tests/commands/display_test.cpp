@@ -25,7 +25,10 @@ using testing::RecordingOutput;
 
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override { session.out = &out; }
+    void SetUp() override {
+        startSession(session, "", out);
+        out.clear();
+    }
 
     void define(void (*command)(Session&, const std::string&), const std::string& line) {
         command(session, line);

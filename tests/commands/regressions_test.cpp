@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/executor.h"
+#include "commands/session_start.h"
 #include "output/html_page.h"
 #include "output/output.h"
 #include "output/transcript.h"
@@ -48,7 +49,6 @@ protected:
     // Runs one kept input; returns its transcript.
     std::string replay(const std::string& input) {
         qv::Session session;
-        session.workDir = dir_.string() + "/";
         const unsigned char options = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
         session.options.redStrings = (options & 1) != 0;
         session.options.allowLongTasks = (options & 2) != 0;
@@ -59,8 +59,7 @@ protected:
         std::ostringstream text;
         qv::Transcript transcript(text);
         qv::TeeOutput both(page, transcript);
-        session.out = &both;
-        page.resetPage();
+        qv::startSession(session, dir_.string(), both);
 
         std::size_t start = input.empty() ? 0 : 1;
         while (start <= input.size()) {
