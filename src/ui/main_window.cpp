@@ -23,6 +23,7 @@
 #include "commands/executor.h"
 #include "commands/session_start.h"
 #include "output/file_io.h"
+#include "output/page_markup.h"
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/long_task_progress.h"
@@ -360,14 +361,15 @@ void TForm1::copyPage(const QString& target) {
     const std::string bytes = readWholeFile(page_.pagePath());
     const QFileInfo to(target);
     const QDir targetDir = to.absoluteDir();
-    // The pictures go first, so that the page never refers to a picture that is not there.
-    static const QRegularExpression picture(QStringLiteral("SRC\\s*=\\s*\"(pict[0-9]+\\.bmp)\""),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // The pictures go first, so that the page never refers to a picture that is
+    // not there. Only the program's own pictures are copied, whatever else a
+    // comment line of the page may name.
+    static const QRegularExpression ownPicture(QStringLiteral("^pict[0-9]+\\.bmp$"),
+                                               QRegularExpression::CaseInsensitiveOption);
     QSet<QString> copied;
-    auto it = picture.globalMatch(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    while (it.hasNext()) {
-        const QString file = it.next().captured(1);
-        if (copied.contains(file)) continue;
+    for (const std::string& reference : pictureReferences(bytes)) {
+        const QString file = QString::fromLatin1(reference.data(), static_cast<qsizetype>(reference.size()));
+        if (!ownPicture.match(file).hasMatch() || copied.contains(file)) continue;
         copied.insert(file);
         const QFileInfo from(workDir_ + file);
         if (!from.exists()) continue;  // the page does not show it either

@@ -7,90 +7,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
-#include <algorithm>
-#include <string_view>
 
 #include "output/file_io.h"
+#include "output/page_markup.h"
 #include "ui/text_codec.h"
 #include "ui/work_files.h"
 
 namespace qv {
 
-namespace {
-
-// The page is written for a forgiving web browser; QTextBrowser reads less.
-// Two constructs of the Karnaugh map are mended for the view only (the file
-// stays as it is): "&nbsp" without its ";", and the corner table's rows closed
-// by a second "</TD>" where a browser takes the missing "</TR>".
-QString mendForView(QString html) {
-    static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
-    html.replace(bareNbsp, QStringLiteral("&nbsp;"));
-    html.replace(QLatin1String("</TD></TD>"), QLatin1String("</TD></TR>"));
-    return html;
-}
-
-// The page's tables (written in upper case) with every outermost table cut
-// after `limit` rows. Nested tables (the corner of a Karnaugh map) are kept
-// inside their row. One pass over the bytes, no recursion.
-std::string shortenTables(const std::string& html, int limit, const QString& pagePath) {
-    auto at = [&html](std::size_t i, std::string_view tag) { return html.compare(i, tag.size(), tag) == 0; };
-    std::string out;
-    out.reserve(std::min<std::size_t>(html.size(), 64 * 1024));
-    int depth = 0, rows = 0;
-    bool skipping = false;
-    std::size_t pos = 0;
-    while (pos < html.size()) {
-        const std::size_t lt = html.find('<', pos);
-        const std::size_t tagEnd = lt == std::string::npos ? html.size() : html.find('>', lt);
-        const std::size_t next = tagEnd == std::string::npos ? html.size() : tagEnd + 1;
-        if (lt != std::string::npos && at(lt, "<TABLE")) {
-            if (depth++ == 0) rows = 0;
-        } else if (lt != std::string::npos && at(lt, "</TABLE>") && depth > 0) {
-            if (--depth == 0 && skipping) {
-                skipping = false;
-                out += "</TABLE>";
-                out += toWindows1251(QStringLiteral("<I>[The table is shown shortened here: %1 of its %2 rows. The page file %3 "
-                                      "holds it whole; Save page copies it.]</I><BR>")
-                           .arg(limit)
-                           .arg(rows)
-                           .arg(QDir::toNativeSeparators(pagePath).toHtmlEscaped()));
-                pos = next;
-                continue;
-            }
-        } else if (lt != std::string::npos && at(lt, "</TR>") && depth == 1) {
-            if (++rows == limit && !skipping) {
-                out.append(html, pos, next - pos);
-                skipping = true;
-                pos = next;
-                continue;
-            }
-        }
-        if (!skipping) out.append(html, pos, next - pos);
-        pos = next;
-    }
-    return out;
-}
-
-bool startsParagraph(const std::string& html) {
-    const std::size_t first = html.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || html.size() < first + 3) return false;
-    const char c = html[first + 2];
-    return html[first] == '<' && (html[first + 1] == 'P' || html[first + 1] == 'p') && (c == '>' || c == ' ');
-}
-
-}  // namespace
-
 PageView::PageView(QTextBrowser* view, QString workDir) : view_(view), workDir_(std::move(workDir)) {}
 
 QString PageView::viewHtml(const std::string& fragment, const QString& pagePath) {
-    return mendForView(fromWindows1251(shortenTables(fragment, kMaxShownRows, pagePath)));
+    const auto note = [&pagePath](int kept, int rows) {
+        return toWindows1251(QStringLiteral("[The table is shown shortened here: %1 of its %2 rows. The page file %3 "
+                                            "holds it whole; Save page copies it.]")
+                                 .arg(kept)
+                                 .arg(rows)
+                                 .arg(QDir::toNativeSeparators(pagePath)));
+    };
+    return fromWindows1251(mendedForSimpleReaders(shortenTables(fragment, kMaxShownRows, note)));
 }
 
 void PageView::reload(const std::string& pagePath) {
@@ -137,7 +78,7 @@ void PageView::insert(const std::string& bytes, const QString& pagePath) {
     end.movePosition(QTextCursor::End);
     // Inserted HTML continues the last line; a paragraph starts a line of its
     // own, as it does when the page is read whole.
-    if (!end.block().text().isEmpty() && startsParagraph(bytes)) end.insertBlock();
+    if (!end.block().text().isEmpty() && startsWithParagraph(bytes)) end.insertBlock();
     end.insertHtml(viewHtml(bytes, pagePath));
     shown_ += bytes.size();
     trackPictures(bytes);
@@ -150,11 +91,8 @@ PageView::FileState PageView::stateOf(const QString& path) {
 }
 
 void PageView::trackPictures(const std::string& bytes) {
-    static const QRegularExpression picture(QStringLiteral("SRC\\s*=\\s*\"([^\"/\\\\]+)\""),
-                                            QRegularExpression::CaseInsensitiveOption);
-    auto it = picture.globalMatch(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    while (it.hasNext()) {
-        const QString name = it.next().captured(1);
+    for (const std::string& reference : pictureReferences(bytes)) {
+        const QString name = QString::fromLatin1(reference.data(), static_cast<qsizetype>(reference.size()));
         pictures_.insert(name, stateOf(workDir_ + name));
     }
 }
