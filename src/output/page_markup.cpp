@@ -93,8 +93,10 @@ std::string shortenTables(const std::string& html, int limit, const ShortenedTab
             if (depth++ == 0) rows = 0;
         } else if (lt != std::string::npos && at(lt, "</TABLE>") && depth > 0) {
             if (--depth == 0 && skipping) {
+                // A table of exactly `limit` rows was shown whole and gets no note.
                 skipping = false;
-                out += "</TABLE><I>" + escaped(note(limit, rows)) + "</I><BR>";
+                out += "</TABLE>";
+                if (rows > limit) out += "<I>" + escaped(note(limit, rows)) + "</I><BR>";
                 pos = next;
                 continue;
             }

@@ -77,6 +77,7 @@ TEST(PageMarkup, TablesOverTheLimitAreCutAndNoted) {
         std::string shown;
     } cases[] = {
         {"under the limit", "x" + table(2) + "y", "x" + table(2) + "y"},
+        {"at the limit", "x" + table(3) + "y", "x" + table(3) + "y"},  // whole: no note
         {"over the limit", "x" + table(5) + "y", "x<TABLE border=1>" + rowsOf(1, 3) + "</TABLE>" + noted + "y"},
         {"two tables, each on its own", table(5) + table(1),
          "<TABLE border=1>" + rowsOf(1, 3) + "</TABLE>" + noted + table(1)},
