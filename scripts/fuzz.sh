@@ -11,9 +11,13 @@
 # the runner against the same lines one by one).
 # Each target runs in fork mode with JOBS processes on build-fuzz/corpus/<target>/,
 # seeded from fuzz/corpus/<target>/; a crash, leak or time-out is saved in
-# build-fuzz/artifacts/<target>/ and the run goes on. Afterwards the inputs that
-# found new paths are merged (-merge=1, which keeps only those) back into
-# fuzz/corpus/<target>/. The exit status is 1 when any target saved a finding.
+# build-fuzz/artifacts/<target>/ and the run goes on. The saved corpus in the
+# source tree is left as it is, so a run (and the test command) changes no
+# file under version control. With QUORVEL_FUZZ_MERGE=1 the inputs that found
+# new paths are merged (-merge=1, which keeps only those) back into
+# fuzz/corpus/<target>/ afterwards, to be committed:
+#   QUORVEL_FUZZ_MERGE=1 bash scripts/fuzz.sh 600
+# The exit status is 1 when any target saved a finding.
 # Replay one input with  build-fuzz/fuzz/<target> build-fuzz/artifacts/<target>/crash-...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +27,7 @@ shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_commands fuzz_minforms fuzz_formulas fuzz_classes fuzz_workfile)
 build="$root/build-fuzz"
+merge=${QUORVEL_FUZZ_MERGE:-0}
 
 bash "$root/scripts/setup.sh"
 
@@ -43,7 +48,8 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   saved="$root/fuzz/corpus/$target"
   artifacts="$build/artifacts/$target"
-  mkdir -p "$corpus" "$saved" "$artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  [ "$merge" = 1 ] && mkdir -p "$saved"
   cp -n "$saved"/* "$corpus/" 2>/dev/null || true
   dict=()
   case "$target" in fuzz_commands|fuzz_workfile|fuzz_formulas) dict=(-dict="$root/fuzz/quorvel.dict") ;; esac
@@ -63,10 +69,13 @@ for target in "${targets[@]}"; do
     echo "== $target: the fuzzer ended with status $status"
     found=1
   fi
-  # Keep in the source tree only the inputs that add coverage to what is kept there.
+  # When asked, keep in the source tree the inputs that add coverage to what is kept there.
   # (An input that times out again here is written beside the run's findings, not into the current folder.)
-  "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$artifacts/" \
-    "$saved" "$corpus" >/dev/null 2>&1 || true
+  if [ "$merge" = 1 ]; then
+    "$build/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$artifacts/" \
+      "$saved" "$corpus" >/dev/null 2>&1 || true
+    echo "== $target: new inputs merged into fuzz/corpus/$target"
+  fi
   # A crash, a sanitizer report, a leak or running out of memory fails the run.
   # A time-out alone does not: under the sanitizers on a shared machine an input
   # that reaches a work bound slowly (an expression cycle) passes the 10 s

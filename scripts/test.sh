@@ -4,6 +4,8 @@
 # UndefinedBehaviorSanitizer in build-sanitize/, then every fuzz target for a
 # bounded time (QUORVEL_FUZZ_SECONDS, default 60 s each) on its saved corpus
 # plus new inputs, in build-fuzz/ (scripts/fuzz.sh). A finding fails the run.
+# Everything it writes lies in the build folders: the source tree stays as it
+# was (the fuzz corpus grows only with QUORVEL_FUZZ_MERGE=1).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -33,7 +33,8 @@ std::string textRequest(const std::vector<std::string>& args) {
 const char* const kHelp =
     "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--steps] [--time-limit SECONDS] [FILE ...]\n"
     "Runs every line of each work file (or of standard input) in a fresh session and prints the transcript;\n"
-    "the page, the command log and the pictures go to DIR (default quorvel-out).\n"
+    "the page, the command log and the pictures go to DIR (default quorvel-out). An error whose cause is\n"
+    "known in words is also named on standard error as FILE:LINE: Error N: cause.\n"
     "  --out DIR              the work folder, created if missing\n"
     "  --allow-long-tasks     allow minimal DNF searches over more than 12 prime implicants\n"
     "  --no-red-strings       no red echo of each command on the page\n"

@@ -67,12 +67,20 @@ std::string parseArgs(const std::vector<std::string>& args, BatchOptions& o) {
     return {};
 }
 
-void runLine(Session& session, const std::string& line, double timeLimit) {
+// Runs one line. An error whose cause the command knows in words (which
+// limit a picture passed) is named on the error stream with the place of the
+// line, as the window names it on its status bar; the transcript keeps the
+// error line alone, as the page does.
+void runLine(Session& session, const std::string& line, double timeLimit, const std::string& where,
+             std::ostream& err) {
     if (timeLimit > 0)
         session.longTasks.deadline = std::chrono::steady_clock::now() +
                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(timeLimit));
-    executeCommand(session, line);
+    const CommandOutcome outcome = executeCommand(session, line);
+    if (outcome.failed() && !outcome.cause.empty())
+        err << "quorvel-batch: " << where << ": Error " << static_cast<int>(outcome.error) << ": " << outcome.cause
+            << "\n";
 }
 
 }  // namespace
@@ -100,13 +108,13 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
 
         if (o.files.empty()) {
             std::string line;
-            for (;;) {
+            for (std::size_t number = 1;; ++number) {
                 if (interactive) out << "> " << std::flush;
                 if (!std::getline(in, line)) break;
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 // A terminal speaks UTF-8; the page and the log hold Windows-1251.
                 if (isNonAsciiUtf8(line)) line = utf8ToCp1251(line);
-                runLine(session, line, o.timeLimit);
+                runLine(session, line, o.timeLimit, "<stdin>:" + std::to_string(number), err);
                 out.flush();
             }
             if (interactive) out << "\n";
@@ -114,7 +122,10 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
             for (const std::string& file : o.files) {
                 std::string bytes = file == "-" ? std::string(std::istreambuf_iterator<char>(in), {})
                                                 : readWholeFile(file);
-                for (const std::string& line : splitLines(bytes)) runLine(session, line, o.timeLimit);
+                const std::string name = file == "-" ? "<stdin>" : file;
+                const std::vector<std::string> lines = splitLines(bytes);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    runLine(session, lines[i], o.timeLimit, name + ":" + std::to_string(i + 1), err);
             }
         }
         out.flush();

@@ -17,7 +17,6 @@
 #include "commands/derivation_steps.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -31,7 +30,7 @@ namespace {
 
 using mindnf_detail::implicantText;
 
-constexpr auto kStep = TextRole::Step;
+using Fragments = std::vector<StepFragment>;
 
 std::string primeName(int index) { return "P" + std::to_string(index + 1); }
 
@@ -66,11 +65,11 @@ std::string inputsHeader(const std::vector<std::string>& names) {
 
 // A fragment given as counts: a one-row table, so that on the page it stands
 // on a line of its own like every other fragment.
-void countTable(Output& out, const std::string& what, const std::string& counts) {
-    out.textTable({{what, counts}}, kStep);
+void countTable(Fragments& out, const std::string& what, const std::string& counts) {
+    out.push_back(StepFragment::table({{what, counts}}));
 }
 
-void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
+void showStages(Fragments& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
     if (steps.stages.empty()) {
         countTable(out, "stage 1", "no rows to glue");
         return;
@@ -90,11 +89,11 @@ void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::s
             const bool glued = i < stage.glued.size() && stage.glued[i];
             rows.push_back({glued ? "*" : "", implicantText(stage.implicants[i], names)});
         }
-        out.textTable(rows, kStep);
+        out.push_back(StepFragment::table(std::move(rows)));
     }
 }
 
-void showPrimes(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
+void showPrimes(Fragments& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
     if (steps.primes.empty()) {
         countTable(out, "prime implicants", "none");
     } else if (steps.primes.size() > kMaxStepRows) {
@@ -103,11 +102,11 @@ void showPrimes(Output& out, const MinFormSteps& steps, const std::vector<std::s
         std::vector<std::vector<std::string>> rows{{"prime", "implicant"}};
         for (std::size_t j = 0; j < steps.primes.size(); ++j)
             rows.push_back({primeName(static_cast<int>(j)), implicantText(steps.primes[j], names)});
-        out.textTable(rows, kStep);
+        out.push_back(StepFragment::table(std::move(rows)));
     }
 }
 
-void showChart(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
+void showChart(Fragments& out, const MinFormSteps& steps, const std::vector<std::string>& names) {
     if (steps.chartRows.empty()) {
         countTable(out, "prime chart", "no rows to cover");
         return;
@@ -129,7 +128,7 @@ void showChart(Output& out, const MinFormSteps& steps, const std::vector<std::st
             for (int j : steps.chart[t]) row[static_cast<std::size_t>(j) + 1] = "+";
         rows.push_back(std::move(row));
     }
-    out.textTable(rows, kStep);
+    out.push_back(StepFragment::table(std::move(rows)));
 }
 
 std::string primeList(const std::vector<int>& primes) {
@@ -141,14 +140,14 @@ std::string primeList(const std::vector<int>& primes) {
 
 // The closing line names the keyword, so that the steps of several calls in
 // one command can be told apart.
-void showChoice(Output& out, const MinFormSteps& steps, std::string_view word, MinFormKind kind) {
+void showChoice(Fragments& out, const MinFormSteps& steps, std::string_view word, MinFormKind kind) {
     std::string text = std::string(word) + ": ";
     if (kind == MinFormKind::Conjunctive) text += "the stages glue the rows where the function is 0; ";
     text += "essential " + primeList(steps.essential) + "; chosen " +
                        primeList(steps.chosen);
     if (kind == MinFormKind::Conjunctive && !steps.chosen.empty())
         text += ", each written as the clause of its negation";
-    out.textLine(text + "; K = " + std::to_string(steps.minimumTerms), kStep);
+    out.push_back(StepFragment::line(text + "; K = " + std::to_string(steps.minimumTerms)));
 }
 
 // "1" for row 0, else the inputs set in the row joined by "&".
@@ -173,16 +172,16 @@ std::string digitText(const std::vector<std::uint8_t>& digits, bool grouped) {
 
 }  // namespace
 
-void showMinFormSteps(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names,
-                      std::string_view word, MinFormKind kind) {
+void recordMinFormSteps(Fragments& out, const MinFormSteps& steps, const std::vector<std::string>& names,
+                        std::string_view word, MinFormKind kind) {
     showStages(out, steps, names);
     showPrimes(out, steps, names);
     showChart(out, steps, names);
     showChoice(out, steps, word, kind);
 }
 
-void showZhegalkinSteps(Output& out, const ZhegalkinSteps* steps, const std::vector<std::string>& names,
-                        std::string_view word) {
+void recordZhegalkinSteps(Fragments& out, const ZhegalkinSteps* steps, const std::vector<std::string>& names,
+                          std::string_view word) {
     const std::string w(word);
     if (!steps) {
         countTable(out, w, "no triangle, the vector does not give every row");
@@ -190,16 +189,15 @@ void showZhegalkinSteps(Output& out, const ZhegalkinSteps* steps, const std::vec
     }
     if (steps->triangle.empty()) {
         countTable(out, "coefficients in row order", digitText(steps->coefficients, true));
-        out.textLine(w + ": row k holds the coefficient of the monomial of the inputs set in k", kStep);
+        out.push_back(StepFragment::line(w + ": row k holds the coefficient of the monomial of the inputs set in k"));
         return;
     }
     std::vector<std::vector<std::string>> rows{{"monomial", "triangle"}};
     for (std::size_t t = 0; t < steps->triangle.size(); ++t)
         rows.push_back({monomialText(t, names), digitText(steps->triangle[t], false)});
-    out.textTable(rows, kStep);
-    out.textLine(w + ": each line is the xor of neighbours in the line above, its first digit the coefficient "
-                     "of its monomial",
-                 kStep);
+    out.push_back(StepFragment::table(std::move(rows)));
+    out.push_back(StepFragment::line(w + ": each line is the xor of neighbours in the line above, its first digit "
+                                         "the coefficient of its monomial"));
 }
 
 std::string minFormValue(Session& session, const Tfuncvector& vector, std::string_view word, MinFormKind kind) {
@@ -207,31 +205,24 @@ std::string minFormValue(Session& session, const Tfuncvector& vector, std::strin
     const MinFormParams params{session.options.allowLongTasks, session.longTasks, record};
     MinFormResult result = kind == MinFormKind::Disjunctive ? minDnf(vector, params) : minCnf(vector, params);
     std::string text = minFormText(result, session);
-    if (record && !session.failed() && result.steps) {
-        auto steps = std::make_shared<const MinFormSteps>(std::move(*result.steps));
-        session.pendingSteps.push_back([steps, names = inputNames(vector), w = std::string(word), kind](Output& out) {
-            showMinFormSteps(out, *steps, names, w, kind);
-        });
-    }
+    if (record && !session.failed() && result.steps)
+        recordMinFormSteps(session.command.steps, *result.steps, inputNames(vector), word, kind);
     return text;
 }
 
 std::string polyValue(Session& session, const Tfuncvector& vector, std::string_view word) {
     if (session.options.showSteps) {
-        std::optional<ZhegalkinSteps> found = zhegalkinSteps(vector);
-        auto steps = found ? std::make_shared<const ZhegalkinSteps>(std::move(*found)) : nullptr;
-        session.pendingSteps.push_back([steps, names = inputNames(vector), w = std::string(word)](Output& out) {
-            showZhegalkinSteps(out, steps.get(), names, w);
-        });
+        const std::optional<ZhegalkinSteps> found = zhegalkinSteps(vector);
+        recordZhegalkinSteps(session.command.steps, found ? &*found : nullptr, inputNames(vector), word);
     }
     return polyText(vector);
 }
 
-void writePendingSteps(Session& session) {
-    std::vector<std::function<void(Output&)>> steps = std::move(session.pendingSteps);
-    session.pendingSteps.clear();
-    if (session.failed() || !session.out) return;
-    for (const auto& write : steps) write(*session.out);
+void writeSteps(Output& out, const std::vector<StepFragment>& steps) {
+    for (const StepFragment& fragment : steps) {
+        if (fragment.kind == StepFragment::Kind::Table) out.textTable(fragment.cells, TextRole::Step);
+        else out.textLine(fragment.text, TextRole::Step);
+    }
 }
 
 }  // namespace qv

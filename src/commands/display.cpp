@@ -54,7 +54,7 @@ PictureOutcome showWithPicture(Session& session, const Tfunction* picture,
     }
     if (shown == PictureOutcome::Refused) {
         session.setError(ErrUnallowed);
-        session.errorNote = session.out->refusalReason();
+        session.command.cause = session.out->refusalReason();
     } else if (picture && picture->empty() && !session.failed()) {
         // No tree only follows a failed evaluation, whose error tells the user more.
         session.setError(ErrUnallowed);

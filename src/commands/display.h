@@ -48,8 +48,9 @@ bool truthTable(Session& session, const Tfunction& function, TruthTable& out);
 // Makes one output call whose display carries `picture` (null for none). The
 // picture takes the next number before the call, so one whose file fails to
 // save uses its number up; a picture that was not saved gives it back. A
-// refused picture is error 5, and so is a picture without a tree unless an
-// earlier error explains it. Without an output nothing is called.
+// refused picture is error 5, with the output's reason as the cause in the
+// command record; so is a picture without a tree unless an earlier error
+// explains it. Without an output nothing is called.
 PictureOutcome showWithPicture(Session& session, const Tfunction* picture,
                                const std::function<PictureOutcome(Output& out, int pictureNumber)>& show);
 

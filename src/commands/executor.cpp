@@ -1,7 +1,6 @@
 // The command executor: every line ends with the session's error cleared and
-// its queued derivation steps dropped, whatever happened, and reports at most
-// one error; the steps are written only after the output of a command that
-// succeeded.
+// its command record empty, whatever happened, and reports at most one error;
+// the steps are written only after the output of a command that succeeded.
 #include "commands/executor.h"
 
 #include <algorithm>
@@ -19,13 +18,14 @@ namespace qv {
 
 namespace {
 
-// Clears the error of the command however the command ends, an input/output
-// failure included, so the next command starts clean.
-struct ErrorReset {
+// Clears the error and the record of the command however the command ends,
+// an input/output failure included, so the next command starts clean.
+struct CommandReset {
     Session& session;
-    ~ErrorReset() {
+    ~CommandReset() {
         session.errorCode = ErrNone;
-        session.pendingSteps.clear();
+        session.errorParam.clear();
+        session.command = CommandRecord{};
     }
 };
 
@@ -113,15 +113,16 @@ void showCommand(Session& session, std::string line) {
     }
 }
 
-void executeCommand(Session& session, const std::string& input) {
-    ErrorReset reset{session};
-    session.pendingSteps.clear();
-    session.errorNote.clear();
+namespace {
+
+// The command proper; `logged` is set once the line has entered the log.
+void runCommand(Session& session, const std::string& input, bool& logged) {
     Output* out = session.out;
     if (input.starts_with("//")) {
         if (out) {
             out->comment(input.substr(2));
             out->logCommand(input);
+            logged = true;
         }
         return;
     }
@@ -130,7 +131,10 @@ void executeCommand(Session& session, const std::string& input) {
     if (session.options.redStrings && out) out->echo(line);
     if (!checkSyntax(line)) session.setError(ErrSyntax);
     if (!session.failed()) {
-        if (out) out->logCommand(line);
+        if (out) {
+            out->logCommand(line);
+            logged = true;
+        }
         std::size_t assign = line.find(":=");
         std::string head = line.substr(0, assign);
         switch (classifyCommand(session, line)) {
@@ -159,9 +163,35 @@ void executeCommand(Session& session, const std::string& input) {
                 break;
         }
         // The steps of the keyword calls follow the command's own output.
-        writePendingSteps(session);
+        if (!session.failed() && out) writeSteps(*out, session.command.steps);
     }
-    if (session.failed() && out) out->error(session.errorCode, session.errorParam);
+    if (session.failed()) {
+        // A command that failed shows no steps and hands none back.
+        session.command.steps.clear();
+        if (out) out->error(session.errorCode, session.errorParam);
+    }
+}
+
+}  // namespace
+
+CommandOutcome executeCommand(Session& session, const std::string& input) {
+    CommandReset reset{session};
+    session.errorCode = ErrNone;
+    session.errorParam.clear();
+    session.command = CommandRecord{};
+    CommandOutcome outcome;
+    try {
+        runCommand(session, input, outcome.logged);
+    } catch (const IoError& failure) {
+        throw CommandAbandoned(failure, outcome.logged);
+    }
+    outcome.error = session.errorCode;
+    if (outcome.failed()) {
+        outcome.param = session.errorParam;
+        outcome.cause = std::move(session.command.cause);
+    }
+    outcome.steps = std::move(session.command.steps);
+    return outcome;
 }
 
 }  // namespace qv

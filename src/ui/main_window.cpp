@@ -23,6 +23,7 @@
 #include "commands/executor.h"
 #include "commands/session_start.h"
 #include "output/file_io.h"
+#include "output/page_markup.h"
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/long_task_progress.h"
@@ -51,20 +52,6 @@ QString inputList(const Talphabet& alphabet) {
     for (std::size_t i = 2; i < alphabet.names.size(); ++i) names << fromWindows1251(alphabet.names[i]);
     return '(' + names.join(',') + ')';
 }
-
-// The error a command reported on the page: the last "Error N" line of the
-// bytes it added, or 0.
-int reportedError(const std::string& added) {
-    static const std::string mark = "<BR><B>Error ";
-    const std::size_t at = added.rfind(mark);
-    if (at == std::string::npos) return 0;
-    const std::size_t digit = at + mark.size();
-    if (digit + 1 >= added.size() || added[digit + 1] != ':') return 0;
-    const char c = added[digit];
-    return c >= '1' && c <= '6' ? c - '0' : 0;
-}
-
-qint64 fileSize(const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).size(); }
 
 }  // namespace
 
@@ -163,13 +150,22 @@ void TForm1::runLines(std::vector<std::string> lines) {
     status(tr("Working..."));
 
     std::exception_ptr failure;
+    lastRun_ = RunReport{};
     QThread* worker = QThread::create([this, &failure, lines = std::move(lines)] {
         try {
             for (const std::string& line : lines) {
                 if (session_.longTasks.stopRequested()) break;  // a cancelled replay stops here
-                executeCommand(session_, line);
+                CommandOutcome outcome = executeCommand(session_, line);
+                lastRun_.logged = lastRun_.logged || outcome.logged;
+                if (outcome.failed()) lastRun_.failure = std::move(outcome);
             }
+        } catch (const CommandAbandoned& abandoned) {
+            lastRun_.logged = lastRun_.logged || abandoned.logged();
+            failure = std::current_exception();
         } catch (...) {
+            // Not known how far the line got: the work may have changed, and
+            // asking to save it once too often loses nothing.
+            lastRun_.logged = true;
             failure = std::current_exception();
         }
     });
@@ -204,17 +200,17 @@ void TForm1::stopWork() {
 
 void TForm1::updatePage() {
     followEnd_ = true;
-    const std::string added = view_->update(page_.pagePath());
-    const int error = reportedError(added);
+    view_->update(page_.pagePath());
     if (cancelled_) return;  // the status bar already says so
-    if (error == ErrLongTask && !options_.allowLongTasks)
+    const CommandOutcome& failure = lastRun_.failure;
+    if (failure.error == ErrLongTask && !options_.allowLongTasks)
         status(tr("Error 6: this minimal form may take long. Options > allow long tasks (Alt+O, L) lets it run."));
-    else if (error == ErrLongTask)
+    else if (failure.error == ErrLongTask)
         status(tr("Error 6: the search was stopped before it ended."));
-    else if (error == ErrUnallowed && !session_.errorNote.empty())
-        status(tr("Error 5: %1.").arg(QString::fromStdString(session_.errorNote)));
-    else if (error != 0)
-        status(tr("Error %1: %2").arg(error).arg(fromWindows1251(errorMessage(static_cast<std::uint8_t>(error), ""))));
+    else if (failure.error == ErrUnallowed && !failure.cause.empty())
+        status(tr("Error 5: %1.").arg(QString::fromStdString(failure.cause)));
+    else if (failure.failed())
+        status(tr("Error %1: %2").arg(failure.error).arg(fromWindows1251(errorMessage(failure.error, failure.param))));
     else
         status(tr("Done."), 4000);
 }
@@ -223,13 +219,12 @@ void TForm1::runCommand() {
     if (busy_) return;
     const QString text = Edit1->text();
     Edit1->remember(text);
-    const qint64 logBefore = fileSize(page_.logPath());
     bool ok = guarded([&] {
         runLines({toWindows1251(text)});
         updatePage();
     });
-    // A logged command changed the work (a New work meanwhile empties the log).
-    if (fileSize(page_.logPath()) > logBefore) setModified(true);
+    // A logged command changed the work, a failed one included.
+    if (lastRun_.logged) setModified(true);
     if (!ok) return;  // the command line keeps its text to be tried again
     Edit1->clear();
     refreshLists();
@@ -277,6 +272,7 @@ bool TForm1::clearWork() {
     stopWork();  // a running search is cancelled first
     if (!settleWork()) return false;
     session_.resetWorkspace();
+    lastRun_ = RunReport{};  // a run that New work cancelled changed nothing of the new work
     refreshLists();
     currentFile_.clear();
     setModified(false);
@@ -365,14 +361,15 @@ void TForm1::copyPage(const QString& target) {
     const std::string bytes = readWholeFile(page_.pagePath());
     const QFileInfo to(target);
     const QDir targetDir = to.absoluteDir();
-    // The pictures go first, so that the page never refers to a picture that is not there.
-    static const QRegularExpression picture(QStringLiteral("SRC\\s*=\\s*\"(pict[0-9]+\\.bmp)\""),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // The pictures go first, so that the page never refers to a picture that is
+    // not there. Only the program's own pictures are copied, whatever else a
+    // comment line of the page may name.
+    static const QRegularExpression ownPicture(QStringLiteral("^pict[0-9]+\\.bmp$"),
+                                               QRegularExpression::CaseInsensitiveOption);
     QSet<QString> copied;
-    auto it = picture.globalMatch(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    while (it.hasNext()) {
-        const QString file = it.next().captured(1);
-        if (copied.contains(file)) continue;
+    for (const std::string& reference : pictureReferences(bytes)) {
+        const QString file = QString::fromLatin1(reference.data(), static_cast<qsizetype>(reference.size()));
+        if (!ownPicture.match(file).hasMatch() || copied.contains(file)) continue;
         copied.insert(file);
         const QFileInfo from(workDir_ + file);
         if (!from.exists()) continue;  // the page does not show it either

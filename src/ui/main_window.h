@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/executor.h"
 #include "output/html_page.h"
 #include "output/qt/qt_surface.h"
 #include "ui/app_paths.h"
@@ -130,11 +131,12 @@ private:
     // a message box and gives false.
     bool guarded(const std::function<void()>& work);
     // Runs the lines through the executor on the worker thread and waits for
-    // them; rethrows a failure of the worker. A cancel stops the lines not yet run.
+    // them; rethrows a failure of the worker. A cancel stops the lines not yet
+    // run. What the lines did is in lastRun_ afterwards.
     void runLines(std::vector<std::string> lines);
     // While a worker runs: cancels it and waits for it to end.
     void stopWork();
-    // Shows what the page gained and reports a command's error in the status bar.
+    // Shows what the page gained and reports the last run's error in the status bar.
     void updatePage();
     // The save question. False when the user abandons (Cancel, Escape, a
     // cancelled or failed save); true when the work may be left.
@@ -165,6 +167,14 @@ private:
     bool followEnd_ = false;      // keep the end of the page in sight while it is laid out
     bool cancelled_ = false;      // the last run was cancelled
     LongTaskProgress* running_ = nullptr;
+    // What the last run of lines did: whether a line entered the command log,
+    // and the outcome of the last line that failed (no error when none did).
+    // Written by the worker, read once it has ended.
+    struct RunReport {
+        bool logged = false;
+        CommandOutcome failure;
+    };
+    RunReport lastRun_;
 
     // Controls, named as in the window's description.
     QToolBar* ToolBar1 = nullptr;

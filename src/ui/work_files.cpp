@@ -54,12 +54,4 @@ bool keepRecoveryCopy(const QString& logPath, const QString& recoveryPath) {
     return QFile::rename(fresh, recoveryPath);
 }
 
-std::string pageWithDeclaration(const std::string& page) {
-    static const std::string declaration =
-        "<HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></HEAD>\r\n";
-    static const std::string start = "<HTML>\r\n";
-    if (page.compare(0, start.size(), start) == 0) return start + declaration + page.substr(start.size());
-    return declaration + page;
-}
-
 }  // namespace qv

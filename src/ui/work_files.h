@@ -1,7 +1,8 @@
 // The files the window reads and writes besides the page: work files, the
 // recovery copy of the previous session's command log, and saved copies of the
-// page. Every write replaces its file whole or leaves the old one untouched;
-// failures throw IoError naming the file.
+// page (written as output/page_markup.h gives them). Every write replaces its
+// file whole or leaves the old one untouched; failures throw IoError naming
+// the file.
 #pragma once
 
 #include <QString>
@@ -26,10 +27,5 @@ inline const char* kRecoveryName = "recovery.lwk";
 // Moves a non-empty command log `logPath` to `recoveryPath` (replacing an
 // older copy) before a new session empties the log. True when a copy was kept.
 bool keepRecoveryCopy(const QString& logPath, const QString& recoveryPath);
-
-// The page as a saved copy carries it: with a declaration of its Windows-1251
-// encoding in a head section, so that a browser decodes it. The page file in
-// the work folder is never changed.
-std::string pageWithDeclaration(const std::string& page);
 
 }  // namespace qv

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "workspace/long_task.h"
@@ -30,6 +30,34 @@ enum : std::uint8_t {
 // The message of an error without page markup, e.g. `wrong type of parameter in "vec"`.
 std::string errorMessage(std::uint8_t code, const std::string& param);
 
+// One fragment of the derivation steps shown after a command's result: a line
+// of text, or a table of text cells whose first row is its header.
+struct StepFragment {
+    enum class Kind { Line, Table };
+    Kind kind = Kind::Line;
+    std::string text;                             // a line
+    std::vector<std::vector<std::string>> cells;  // a table
+
+    static StepFragment line(std::string text) { return {Kind::Line, std::move(text), {}}; }
+    static StepFragment table(std::vector<std::vector<std::string>> cells) {
+        return {Kind::Table, {}, std::move(cells)};
+    }
+    bool operator==(const StepFragment&) const = default;
+};
+
+// What the command being executed records beside its error number, as plain
+// data. The executor empties it when a command starts and hands it back in
+// the command's outcome when the command ends.
+struct CommandRecord {
+    // What the error was about, in plain words, when the command knows more
+    // than its error number (a picture too large even in rows: which limit it
+    // passed). Never written on the page.
+    std::string cause;
+    // The derivation steps of the keyword calls evaluated, in evaluation
+    // order; recorded only with options.showSteps.
+    std::vector<StepFragment> steps;
+};
+
 struct Options {
     bool redStrings = true;       // echo every command in red
     bool allowLongTasks = false;  // let the minimal form search past 12 prime implicants
@@ -47,11 +75,7 @@ public:
 
     std::uint8_t errorCode = ErrNone;
     std::string errorParam;
-    // What the last command's error was about, in plain words, when the
-    // command knows more than its error number (a picture too large even in
-    // rows: which limit it passed). Never written on the page; the window
-    // shows it on its status bar. Emptied when the next command starts.
-    std::string errorNote;
+    CommandRecord command;  // of the command being executed
 
     std::string workDir;  // ends with '/'
     int pictCount = 0;
@@ -61,12 +85,6 @@ public:
 
     // Where results go; the executor writes nothing when it is null.
     Output* out = nullptr;
-
-    // The derivation steps of the command being executed, one writer per
-    // keyword call evaluated, in evaluation order. Filled only with
-    // options.showSteps; the executor writes them after the command's own
-    // output when it succeeds and empties the list whenever a command ends.
-    std::vector<std::function<void(Output&)>> pendingSteps;
 
     int varCount() const { return static_cast<int>(vars.size()); }
     int funcCount() const { return static_cast<int>(funcs.size()); }

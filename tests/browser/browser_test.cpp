@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "output/encoding.h"
+#include "output/page_markup.h"
 #include "support/hostile_lines.h"
 #include "support/temp_dir.h"
 #include "ui/work_files.h"

@@ -23,7 +23,7 @@ qv::SurfaceFactory& testPictures() {
 
 TEST_F(Faults, OutputFolderThatCannotBeCreated) {
     const fs::path file = root_ / "plain";
-    spit(file, "keep me");
+    writeFile(file, "keep me");
     // A folder under a regular file, and the regular file itself as the folder.
     for (const fs::path& dir : {file / "sub", file}) {
         SCOPED_TRACE(dir.string());
@@ -31,7 +31,7 @@ TEST_F(Faults, OutputFolderThatCannotBeCreated) {
         expectIoFailure(r, dir.string());
         EXPECT_EQ(r.out.find(">>"), std::string::npos) << "no command may run: " << r.out;
     }
-    EXPECT_EQ(slurp(file), "keep me");
+    EXPECT_EQ(readFile(file), "keep me");
 }
 
 TEST_F(Faults, PageOrLogThatCannotBeWritten) {
@@ -62,7 +62,7 @@ TEST_F(Faults, PageOrLogThatCannotBeWritten) {
 
 TEST_F(Faults, MissingWorkFileKeepsWhatEarlierFilesWrote) {
     const fs::path good = root_ / "good.lwk";
-    spit(good, "// from the first file\r\nv:=vec(0110,(a,b));\r\n");
+    writeFile(good, "// from the first file\r\nv:=vec(0110,(a,b));\r\n");
     const std::string missing = (root_ / "nowhere.lwk").string();
 
     BatchRun r = batch({"--out", out_.string(), good.string(), missing}, "", testPictures());
@@ -104,7 +104,7 @@ TEST_F(Faults, WorkFileWithBytesNoCommandHas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path work = root_ / "bytes.lwk";
-        spit(work, c.line + "\r\nok:=vec(01,(q));\r\n");
+        writeFile(work, c.line + "\r\nok:=vec(01,(q));\r\n");
         BatchRun r = batch({"--out", out_.string(), work.string()}, "", testPictures());
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");

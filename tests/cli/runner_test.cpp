@@ -11,34 +11,26 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/batch_faults.h"
 #include "support/runner_example.h"
-#include "support/test_surface.h"
 #include "support/temp_dir.h"
+#include "support/test_surface.h"
 
 namespace qv {
 namespace {
 
-struct BatchRun {
-    int status = -1;
-    std::string out, err;
-};
+using testing::BatchRun;
 
-BatchRun runWith(std::vector<std::string> args, const std::string& input = "") {
+BatchRun runWith(const std::vector<std::string>& args, const std::string& input = "") {
     TestSurfaceFactory pictures;
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    BatchRun r;
-    r.status = runBatch(args, in, false, out, err, pictures);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return testing::batch(args, input, pictures);
 }
 
 TEST(Runner, StandardInputRunsThroughAFreshSession) {
     testing::TempDir dir;
     std::string outDir = (dir.path() / "created" / "here").string();
     BatchRun r = runWith({"--out", outDir}, "// hello\nx;\nf(a;\n");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, kExampleTranscript);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("created/here/page001.html"), kExamplePage);
@@ -54,7 +46,7 @@ TEST(Runner, WorkFilesWithEitherLineEndRunInOrderAndResetThePage) {
     }
     BatchRun r = runWith({"--out", dir.path().string(), "--no-red-strings", (dir.path() / "a.lwk").string(),
                      (dir.path() / "b.lwk").string()});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "v = (0110)\nv = (0110)\nw = (0110)\nError 1: syntax error\n");
     EXPECT_EQ(dir.read("tempwork.lwk"), "v:=vec(0110,(a,b));\r\nv;\r\nw:=v;\r\n");
     EXPECT_EQ(dir.read("page001.html").substr(0, kHeader.size()), kHeader);
@@ -76,13 +68,13 @@ TEST(Runner, BadUsageAndInputOutputFailures) {
     };
     for (const auto& c : cases) {
         BatchRun r = runWith(c.args);
-        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.code, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.status == 2 ? 2 : 1) << r.err;
     }
     std::ofstream(dir.path() / "file") << "x";
     BatchRun r = runWith({"--out", (dir.path() / "file" / "sub").string()}, "x;\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("file/sub"), std::string::npos) << r.err;
 }
 
@@ -93,6 +85,40 @@ TEST(Runner, TerminalInputInUtf8IsStoredAsWindows1251) {
     EXPECT_EQ(dir.read("tempwork.lwk"), "// \xEF\xF0\xE8\xE2\xE5\xF2\r\n");
 }
 
-// The real program, as a user runs it.
+// An error whose cause the command knows (a picture too large even in rows)
+// is named on the error stream with the place of its line; the transcript and
+// the exit status are those of any command error, and an error without a
+// cause in words adds nothing there.
+TEST(Runner, AnErrorWithACauseNamesItOnTheErrorStream) {
+    testing::TempDir dir;
+    const std::string work = (dir.path() / "wide.lwk").string();
+    std::ofstream(work, std::ios::binary) << "g:=1;\r\nx:=expr((a&b&c&d&e&f)|g);\r\ny;\r\n";
+    TestSurfaceFactory narrow({}, PictureLimits{30, 100, 10000});
+    const std::string lines = "x:=expr((a&b&c&d&e&f)|g);\ny;\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> files;
+        std::string input;
+        std::string place;
+    } cases[] = {
+        {"work file", {work}, "", work + ":2"},
+        {"standard input", {}, lines, "<stdin>:1"},
+        {"standard input named", {"-"}, lines, "<stdin>:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--out", (dir.path() / "out").string()};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const BatchRun r = testing::batch(args, c.input, narrow);
+        EXPECT_EQ(r.code, 0);
+        const std::string start = "quorvel-batch: " + c.place + ": Error 5: ";
+        EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("even on a row of its own"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.out.find("Error 5: unallowed operation\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error 2: unknown indentifier\n"), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,8 +1,8 @@
 // The derivation steps as the commands hand them to the output: they follow
 // the command's own result, one block per keyword call in evaluation order,
-// only with the option on and only for a command that succeeds; large
-// stages and charts come as counts, and the conjunctive form says what its
-// stages glued.
+// only with the option on and only for a command that succeeds, and the
+// command's outcome carries the same fragments as data; large stages and
+// charts come as counts, and the conjunctive form says what its stages glued.
 #include "commands/derivation_steps.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "commands/executor.h"
 #include "commands/recording_output.h"
+#include "commands/session_start.h"
 #include "support/values.h"
 
 namespace qv {
@@ -23,15 +24,21 @@ using testing::RecordingOutput;
 class StepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.out = &out;
+        startSession(session, "", out);
         session.options.redStrings = false;
         session.options.showSteps = true;
     }
-    // The recorded lines of one command.
+    // The recorded lines of one command; its outcome is kept in `outcome`.
     std::vector<std::string> run(const std::string& line) {
         out.clear();
-        executeCommand(session, line);
+        outcome = executeCommand(session, line);
         return out.lines;
+    }
+    // The lines the fragments give on an output.
+    static std::vector<std::string> written(const std::vector<StepFragment>& steps) {
+        RecordingOutput shown;
+        writeSteps(shown, steps);
+        return shown.lines;
     }
     static std::vector<std::string> stepLines(const std::vector<std::string>& lines) {
         std::vector<std::string> steps;
@@ -42,6 +49,7 @@ protected:
 
     Session session;
     RecordingOutput out;
+    CommandOutcome outcome;
 };
 
 TEST_F(StepsTest, MinimalFormStepsFollowTheDefinitionsOwnDisplay) {
@@ -86,6 +94,9 @@ TEST_F(StepsTest, EveryCallOfACommandShowsItsStepsInEvaluationOrder) {
     for (const std::string& l : stepLines(lines))
         if (l.rfind("step mindnf:", 0) == 0 || l.rfind("step poly:", 0) == 0) closing.push_back(l.substr(5, 5));
     EXPECT_EQ(closing, (std::vector<std::string>{"mindn", "poly:"}));
+    // The outcome hands back, as data, exactly the steps the output was given.
+    EXPECT_EQ(written(outcome.steps), stepLines(lines));
+    EXPECT_FALSE(outcome.failed());
 }
 
 TEST_F(StepsTest, NoStepsWithTheOptionOffOrWhenTheCommandFails) {
@@ -106,7 +117,12 @@ TEST_F(StepsTest, NoStepsWithTheOptionOffOrWhenTheCommandFails) {
         const std::vector<std::string> lines = run(c.line);
         EXPECT_TRUE(stepLines(lines).empty());
         EXPECT_EQ(out.last(), c.last);
-        EXPECT_TRUE(session.pendingSteps.empty());
+        EXPECT_TRUE(outcome.steps.empty());
+        // A later command without calls shows none of them.
+        session.options.showSteps = true;
+        run("g:=1;");
+        EXPECT_TRUE(stepLines(out.lines).empty());
+        EXPECT_TRUE(outcome.steps.empty());
     }
 }
 
@@ -145,14 +161,14 @@ TEST_F(StepsTest, StagesAndChartsOverSixtyFourRowsAreCounted) {
 }
 
 TEST_F(StepsTest, ConjunctiveStepsGlueTheFalseRowsAndNameTheClauses) {
-    RecordingOutput shown;
     const Tfuncvector v = testing::makeVector({"a", "b"}, "0111");
     MinFormParams params;
     params.recordSteps = true;
     const MinFormResult cnf = minCnf(v, params);
     ASSERT_TRUE(cnf.steps);
-    showMinFormSteps(shown, *cnf.steps, {"a", "b"}, "mincnf", MinFormKind::Conjunctive);
-    EXPECT_EQ(shown.lines, (std::vector<std::string>{
+    std::vector<StepFragment> steps;
+    recordMinFormSteps(steps, *cnf.steps, {"a", "b"}, "mincnf", MinFormKind::Conjunctive);
+    EXPECT_EQ(written(steps), (std::vector<std::string>{
                                "step table | glued stage 1 |  !a&!b",
                                "step table | prime implicant | P1 !a&!b",
                                "step table | a b P1* | 00 +",

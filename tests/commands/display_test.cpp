@@ -25,7 +25,10 @@ using testing::RecordingOutput;
 
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override { session.out = &out; }
+    void SetUp() override {
+        startSession(session, "", out);
+        out.clear();
+    }
 
     void define(void (*command)(Session&, const std::string&), const std::string& line) {
         command(session, line);
@@ -319,22 +322,27 @@ TEST_F(KarnaughTest, FailuresWriteNothing) {
 }
 
 // A formula too large for a picture even in rows: error 5 on the page, and
-// the session keeps the surface's reason for the window's status bar until
-// the next command starts.
-TEST(DisplayErrors, APictureTooLargeEvenInRowsLeavesItsReasonInTheSession) {
+// the command's outcome gives the surface's reason as its cause (for the
+// window's status bar), never written on the page.
+TEST(DisplayErrors, APictureTooLargeEvenInRowsGivesItsReasonAsTheCause) {
     testing::TempDir dir;
     Session session;
     TestSurfaceFactory pictures({}, PictureLimits{30, 100, 10000});
     HtmlPage page(session, pictures);
     startSession(session, dir.workDir(), page);
-    executeCommand(session, "x:=expr((a&b&c&d&e&f)|g);");  // a definition shows its picture
+    const CommandOutcome refused = executeCommand(session, "x:=expr((a&b&c&d&e&f)|g);");  // shows its picture
+    EXPECT_EQ(refused.error, ErrUnallowed);
     EXPECT_NE(dir.read("page001.html").find("Error 5:"), std::string::npos);
-    EXPECT_NE(session.errorNote.find("even on a row of its own"), std::string::npos) << session.errorNote;
-    executeCommand(session, "x:=expr(a|b);");
-    EXPECT_EQ(session.errorNote, "");
-    // An error that is not about a picture leaves no note.
-    executeCommand(session, "w;");
-    EXPECT_EQ(session.errorNote, "");
+    EXPECT_NE(refused.cause.find("even on a row of its own"), std::string::npos) << refused.cause;
+    EXPECT_EQ(dir.read("page001.html").find(refused.cause), std::string::npos);
+    const CommandOutcome drawn = executeCommand(session, "x:=expr(a|b);");
+    EXPECT_FALSE(drawn.failed());
+    EXPECT_EQ(drawn.cause, "");
+    // A later error has a cause of its own, never the picture's.
+    executeCommand(session, "x:=expr((a&b&c&d&e&f)|g);");
+    const CommandOutcome unknown = executeCommand(session, "w;");
+    EXPECT_EQ(unknown.error, ErrUnknownIdentifier);
+    EXPECT_EQ(unknown.cause.find("even on a row of its own"), std::string::npos) << unknown.cause;
 }
 
 // --- the same errors through every output --------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/executor.h"
+#include "commands/session_start.h"
 #include "output/html_page.h"
 #include "output/transcript.h"
 #include "support/temp_dir.h"
@@ -22,11 +23,7 @@ const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
 
 // One session writing its page and log into a scratch folder, and a transcript.
 struct Workbench {
-    Workbench() {
-        session.workDir = dir.workDir();
-        session.out = &both;
-        page.resetPage();
-    }
+    Workbench() { startSession(session, dir.workDir(), both); }
     // The transcript lines the statement added after its echo.
     std::string run(const std::string& line) {
         const std::size_t before = text.str().size();

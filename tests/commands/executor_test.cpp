@@ -1,30 +1,30 @@
+// The executor on the real page, log and transcript: comments, echo, the log,
+// one error per command, and the outcome it returns, an input/output failure
+// that abandons a command included.
 #include "commands/executor.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
-#include "output/html_page.h"
+#include "commands/session_start.h"
 #include "output/file_io.h"
-#include "support/test_surface.h"
+#include "output/html_page.h"
 #include "output/transcript.h"
+#include "support/runner_example.h"
 #include "support/temp_dir.h"
+#include "support/test_surface.h"
 
 namespace qv {
 namespace {
 
-const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
-
 // A session writing the real page and log into a scratch folder, and a transcript.
 class ExecutorTest : public ::testing::Test {
 protected:
-    ExecutorTest() {
-        session.workDir = dir.workDir();
-        session.out = &both;
-        page.resetPage();
-    }
-    void run(const std::string& line) { executeCommand(session, line); }
+    ExecutorTest() { startSession(session, dir.workDir(), both); }
+    CommandOutcome run(const std::string& line) { return executeCommand(session, line); }
     // The page without its header.
     std::string body() const {
         std::string p = dir.read("page001.html");
@@ -181,12 +181,91 @@ TEST_F(ExecutorTest, HostileLinesEndInTheirResults) {
     EXPECT_EQ(body().find("<HTML>"), std::string::npos);
 }
 
-TEST_F(ExecutorTest, AnInputOutputFailureAbandonsTheCommandButClearsTheError) {
-    std::filesystem::remove(dir.path() / "tempwork.lwk");
-    std::filesystem::create_directory(dir.path() / "tempwork.lwk");
-    EXPECT_THROW(executeCommand(session, "x;"), IoError);
-    EXPECT_EQ(session.errorCode, 0);
+// What each kind of line gives back: its error with the parameter, whether
+// it entered the log, and no cause for errors the command knows no more of.
+TEST_F(ExecutorTest, TheOutcomeSaysWhatTheLineDid) {
+    const struct {
+        const char* line;
+        std::uint8_t error;
+        const char* param;
+        bool logged;
+    } cases[] = {
+        {"// a comment", ErrNone, "", true},
+        {"f(a,b):=a&!b;", ErrNone, "", true},
+        {"v:=vec(0110,(a,b));", ErrNone, "", true},
+        {"f(a,b);", ErrNone, "", true},
+        {"x;", ErrUnknownIdentifier, "", true},
+        {"u:=vec(012,(a));", ErrWrongType, "vec", true},
+        {"f(x);", ErrWrongAlphabet, "", true},
+        {"h(a):=vecx;", ErrUnallowed, "", true},
+        {"f(a;", ErrSyntax, "", false},
+        {"", ErrSyntax, "", false},
+        {"g:=1;", ErrNone, "", true},  // after errors, a line starts clean
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string logBefore = log();
+        const CommandOutcome outcome = run(c.line);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.failed(), c.error != ErrNone);
+        EXPECT_EQ(outcome.param, c.param);
+        EXPECT_EQ(outcome.logged, c.logged);
+        EXPECT_EQ(outcome.logged, log().size() > logBefore.size());  // the log file agrees
+        EXPECT_EQ(outcome.cause, "");
+        EXPECT_TRUE(outcome.steps.empty());  // the option is off
+    }
+    // Without an output nothing is logged, and the error is still given.
+    session.out = nullptr;
+    const CommandOutcome silent = run("y;");
+    EXPECT_EQ(silent.error, ErrUnknownIdentifier);
+    EXPECT_FALSE(silent.logged);
+}
+
+// An input/output failure abandons the command: the failure passes through,
+// saying whether the line had entered the log, and the next command starts
+// clean once the file can be written again.
+TEST_F(ExecutorTest, AnInputOutputFailureAbandonsTheCommandAndTheNextStartsClean) {
+    const std::filesystem::path logFile = dir.path() / "tempwork.lwk";
+    const std::filesystem::path pageFile = dir.path() / "page001.html";
+    auto blockWith = [](const std::filesystem::path& file) {
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);  // a folder where the file should be
+    };
+    auto unblock = [](const std::filesystem::path& file, const std::string& bytes) {
+        std::filesystem::remove_all(file);
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+
+    // The log cannot take the line: nothing was logged.
+    blockWith(logFile);
+    try {
+        run("x;");
+        ADD_FAILURE() << "no failure passed through";
+    } catch (const CommandAbandoned& abandoned) {
+        EXPECT_FALSE(abandoned.logged());
+        EXPECT_NE(std::string(abandoned.what()).find("tempwork.lwk"), std::string::npos) << abandoned.what();
+    }
     EXPECT_EQ(body(), "<P><FONT size=3 color=#FF0000>>>x;</FONT></P>\r\n");
+    unblock(logFile, "");
+
+    // The page cannot take the error of a logged line (no echo: the log is
+    // written first). The error it had found does not reach the next command.
+    session.options.redStrings = false;
+    const std::string page = dir.read("page001.html");
+    blockWith(pageFile);
+    EXPECT_THROW(
+        try { run("y;"); } catch (const CommandAbandoned& abandoned) {
+            EXPECT_TRUE(abandoned.logged());
+            throw;
+        },
+        IoError);
+    EXPECT_EQ(log(), "y;\r\n");
+    unblock(pageFile, page);
+    const CommandOutcome next = run("g:=1;");
+    EXPECT_FALSE(next.failed());
+    EXPECT_TRUE(next.logged);
+    EXPECT_EQ(body().find("Error"), std::string::npos) << body();
+    EXPECT_EQ(text.str().find("Error"), std::string::npos) << text.str();
 }
 
 }  // namespace

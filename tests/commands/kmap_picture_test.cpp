@@ -14,6 +14,7 @@
 
 #include "commands/display.h"
 #include "commands/recording_output.h"
+#include "commands/session_start.h"
 #include "output/kmap_picture.h"
 #include "support/test_surface.h"
 
@@ -167,7 +168,8 @@ void checkPicture(const KmapView& handed, const std::vector<std::uint8_t>& value
 class KmapPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.out = &out;
+        startSession(session, "", out);
+        out.clear();
         session.options.allowLongTasks = true;
     }
 

@@ -42,7 +42,8 @@ using Lines = std::vector<std::string>;
 class PostSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.out = &out;
+        startSession(session, "", out);
+        out.clear();
         for (const char* line : {"con:=vec(0001,(a,b));", "xr:=vec(0110,(a,b));", "ng:=vec(10,(a));",
                                  "id:=vec(01,(a));", "maj:=vec(00010111,(a,b,c));", "imp:=vec(1101,(a,b));",
                                  "nand:=vec(1110,(a,b));", "nor:=vec(1000,(a,b));", "pq:=vec(0111,(p,q));",

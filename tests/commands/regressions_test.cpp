@@ -5,23 +5,24 @@
 // bit 1 long tasks with a short deadline), the rest is split at newlines.
 // Each input X.txt has its expected transcript beside it in X.transcript:
 // what every line echoes, the error it must give and what it shows. The page
-// must keep its header. QUORVEL_UPDATE_GOLDEN=1 writes the transcripts anew.
+// must keep its header. QUORVEL_UPDATE_GOLDEN=1 writes the transcripts anew
+// (tests/support/files.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands/executor.h"
+#include "commands/session_start.h"
 #include "output/html_page.h"
 #include "output/output.h"
 #include "output/transcript.h"
+#include "support/files.h"
 #include "support/test_surface.h"
 #include "workspace/session.h"
 
@@ -31,16 +32,7 @@ namespace {
 
 const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
 
-fs::path regressionsFolder() {
-    const char* src = std::getenv("QUORVEL_SOURCE_DIR");
-    fs::path root = src && *src ? fs::path(src) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    return root / "tests" / "data" / "regressions";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+fs::path regressionsFolder() { return qv::testing::sourceDir() / "tests" / "data" / "regressions"; }
 
 class Regressions : public ::testing::Test {
 protected:
@@ -57,7 +49,6 @@ protected:
     // Runs one kept input; returns its transcript.
     std::string replay(const std::string& input) {
         qv::Session session;
-        session.workDir = dir_.string() + "/";
         const unsigned char options = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
         session.options.redStrings = (options & 1) != 0;
         session.options.allowLongTasks = (options & 2) != 0;
@@ -68,8 +59,7 @@ protected:
         std::ostringstream text;
         qv::Transcript transcript(text);
         qv::TeeOutput both(page, transcript);
-        session.out = &both;
-        page.resetPage();
+        qv::startSession(session, dir_.string(), both);
 
         std::size_t start = input.empty() ? 0 : 1;
         while (start <= input.size()) {
@@ -78,7 +68,7 @@ protected:
             qv::executeCommand(session, line);
             start = end + 1;
         }
-        const std::string html = slurp(page.pagePath());
+        const std::string html = qv::testing::readFile(page.pagePath());
         EXPECT_EQ(html.substr(0, kHeader.size()), kHeader);
         return text.str();
     }
@@ -87,8 +77,6 @@ protected:
 };
 
 TEST_F(Regressions, KeptInputsGiveTheirTranscripts) {
-    const char* update = std::getenv("QUORVEL_UPDATE_GOLDEN");
-    const bool write = update && std::string(update) == "1";
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(regressionsFolder()))
         if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
@@ -96,16 +84,11 @@ TEST_F(Regressions, KeptInputsGiveTheirTranscripts) {
     ASSERT_FALSE(files.empty()) << "no inputs in " << regressionsFolder();
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.filename().string());
-        const std::string actual = replay(slurp(f));
         fs::path expectedFile = f;
         expectedFile.replace_extension(".transcript");
-        if (write) {
-            std::ofstream(expectedFile, std::ios::binary) << actual;
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(expectedFile)) << "no expected transcript " << expectedFile;
-        EXPECT_EQ(actual, slurp(expectedFile));
+        qv::testing::matchGolden(expectedFile, replay(qv::testing::readFile(f)));
     }
+    if (qv::testing::updatingGoldens()) GTEST_SKIP() << "transcripts written";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "support/files.h"
 #include "support/runner_example.h"
 #include "support/temp_dir.h"
 
@@ -12,11 +14,10 @@ namespace qv {
 namespace {
 
 TEST(Runner, TheProgramWritesPageLogAndTranscript) {
-    const char* bin = std::getenv("QUORVEL_BINARY_DIR");
-    if (!bin) GTEST_SKIP() << "run through ctest";
     testing::TempDir dir;
-    std::string cmd = "printf '// hello\\nx;\\nf(a;\\n' | '" + std::string(bin) + "/quorvel-batch' --out '" +
-                      dir.path().string() + "/q' > '" + dir.path().string() + "/out.txt'";
+    const std::string program = (testing::binaryDir() / "quorvel-batch").string();
+    std::string cmd = "printf '// hello\\nx;\\nf(a;\\n' | '" + program + "' --out '" + dir.path().string() +
+                      "/q' > '" + dir.path().string() + "/out.txt'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(dir.read("out.txt"), kExampleTranscript);
     EXPECT_EQ(dir.read("q/page001.html"), kExamplePage);

@@ -15,11 +15,11 @@
 
 #include "cli/runner.h"
 #include "output/picture.h"
+#include "support/files.h"
 
 namespace qv::testing {
 
 namespace fs = std::filesystem;
-
 
 inline const std::string kHeader = "<HTML>\r\n<BODY>\r\n<FONT size=3>\r\n";
 
@@ -39,15 +39,6 @@ inline BatchRun batch(const std::vector<std::string>& args, const std::string& i
     return r;
 }
 
-inline std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-inline void spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary);
-    f << bytes;
-}
 
 class Faults : public ::testing::Test {
 protected:
@@ -64,8 +55,8 @@ protected:
     }
 
     std::vector<std::string> outArgs() const { return {"--out", out_.string()}; }
-    std::string page() const { return slurp(out_ / "page001.html"); }
-    std::string log() const { return slurp(out_ / "tempwork.lwk"); }
+    std::string page() const { return readFileIfAny(out_ / "page001.html"); }
+    std::string log() const { return readFileIfAny(out_ / "tempwork.lwk"); }
 
     fs::path root_;
     fs::path out_;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -26,14 +27,15 @@ TEST_F(MainWindowTest, AMissingWorkFolderShowsAMessageAndTheProgramGoesOn) {
     EXPECT_TRUE(dialogs_.errors[0].contains(w().workDir())) << dialogs_.errors[0].toStdString();
     EXPECT_EQ(dialogs_.captions.last(), ":: Quorvel ::");
     EXPECT_EQ(w().commandLine()->text(), "g:=1;");  // kept, to be tried again
-    EXPECT_EQ(w().session().errorCode, ErrNone);
 
-    // Once the folder is back, the same line runs.
+    // Once the folder is back, the same line runs, with no error left over.
     ASSERT_TRUE(QDir().mkpath(w().workDir()));
     QTest::keyClick(w().commandLine(), Qt::Key_Return);
     EXPECT_EQ(dialogs_.errors.size(), 1);
     EXPECT_EQ(w().commandLine()->text(), "");
     EXPECT_EQ(functions(), "f(a)\ng");
+    EXPECT_TRUE(w().statusBar()->currentMessage().startsWith("Done")) << w().statusBar()->currentMessage().toStdString();
+    EXPECT_FALSE(contains(pageBytes(), "Error"));
 }
 
 TEST_F(MainWindowTest, AFailureAfterTheDefinitionLeavesTheListsAsTheyWere) {
@@ -50,6 +52,31 @@ TEST_F(MainWindowTest, AFailureAfterTheDefinitionLeavesTheListsAsTheyWere) {
     EXPECT_EQ(w().commandLine()->text(), "v:=vec(01,(a));");
     EXPECT_EQ(vectors(), "");
     EXPECT_EQ(w().session().varCount(), 2);  // stored before the display failed
+}
+
+// A command abandoned by a page that cannot be written changed the work when
+// its line had entered the log, and then only.
+TEST_F(MainWindowTest, AnAbandonedCommandMarksTheWorkModifiedWhenItWasLogged) {
+    const struct {
+        const char* name;
+        bool echo;  // the echo goes to the page before the line is logged
+        bool modified;
+    } cases[] = {{"logged, then the display failed", false, true}, {"the echo failed", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_ = FakeDialogs();
+        start();
+        if (w().redStringsAction()->isChecked() != c.echo) w().redStringsAction()->trigger();
+        const QString page = w().workDir() + "page001.html";
+        ASSERT_TRUE(QFile::remove(page));
+        ASSERT_TRUE(QDir().mkdir(page));  // a folder where the page should be
+        type("v:=vec(01,(a));");
+        EXPECT_EQ(dialogs_.errors.size(), 1);
+        EXPECT_EQ(title(), c.modified ? ":: Quorvel ::*" : ":: Quorvel ::");
+        EXPECT_EQ(contains(logBytes(), "v:=vec(01,(a));"), c.modified);
+        window_.reset();
+        ASSERT_TRUE(QDir(page).removeRecursively());
+    }
 }
 
 TEST_F(MainWindowTest, AWorkFolderThatCannotBeMadeIsReportedAtStart) {

@@ -143,7 +143,30 @@ TEST_F(MainWindowTest, AFailedOrEmptyCommandShowsItsErrorAndEmptiesTheLine) {
     EXPECT_TRUE(contains(pageBytes(), "<P><FONT size=3 color=#FF0000>>></FONT></P>\r\n"));
     EXPECT_EQ(w().commandLine()->text(), "");
     EXPECT_EQ(logBytes(), "x;\r\n");  // the malformed empty line is not logged
-    EXPECT_EQ(w().session().errorCode, ErrNone);
+}
+
+// The status bar says what the command did, and the title marks the work
+// modified once a line entered the log (a failed one too, as a replay runs it).
+TEST_F(MainWindowTest, TheStatusBarAndTheModifiedMarkerFollowWhatTheCommandDid) {
+    const struct {
+        const char* line;
+        const char* status;
+        bool modified;
+    } cases[] = {
+        {"g:=1;", "Done.", true},
+        {"// a note", "Done.", true},
+        {"x;", "Error 2: unknown indentifier", true},
+        {"u:=vec(012,(a));", "Error 3: wrong type of parameter in \"vec\"", true},
+        {"f(a;", "Error 1: syntax error", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        window_.reset();
+        start();
+        type(c.line);
+        EXPECT_EQ(w().statusBar()->currentMessage(), c.status);
+        EXPECT_EQ(title(), c.modified ? ":: Quorvel ::*" : ":: Quorvel ::");
+    }
 }
 
 // A formula no picture can hold even in rows (a negation at the top cannot be

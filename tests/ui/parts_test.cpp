@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "fake_dialogs.h"
 #include "engine/lexicon.h"
+#include "fake_dialogs.h"
+#include "support/files.h"
 #include "ui/command_line.h"
 #include "ui/display_check.h"
 #include "ui/long_task_progress.h"
@@ -154,11 +155,7 @@ TEST(TextCodec, Windows1251BothWays) {
 }
 
 // The pages installed beside the program.
-std::filesystem::path helpFolder() {
-    if (const char* source = std::getenv("QUORVEL_SOURCE_DIR"); source && *source)
-        return std::filesystem::path(source) / "help";
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "help";
-}
+std::filesystem::path helpFolder() { return testing::sourceDir() / "help"; }
 
 QString renderedText(const std::filesystem::path& page) {
     QFile f(QString::fromStdString(page.string()));

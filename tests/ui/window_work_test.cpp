@@ -82,14 +82,15 @@ TEST_F(WindowWorkTest, TheEventLoopAnswersDuringALongSearchAndCancelEndsItWithEr
     EXPECT_GT(ticks, 5);  // a timer fired again and again while the search ran
     EXPECT_TRUE(lineDisabled);
     EXPECT_TRUE(helpOpened);
-    EXPECT_FALSE(w().busy());
-    EXPECT_TRUE(w().commandLine()->isEnabled());
     EXPECT_TRUE(shown().contains("Error 6"));
     EXPECT_EQ(expressions(), "");
     EXPECT_TRUE(w().statusBar()->currentMessage().startsWith("Cancelled")) << w().statusBar()->currentMessage().toStdString();
-    // The next command runs as usual.
+    // The window takes the next command as usual: the keys reach the command
+    // line (type() checks that they arrived, which a disabled line refuses)
+    // and Enter runs it (a window still busy would ignore it).
     type("g:=1;");
     EXPECT_EQ(functions(), "g");
+    EXPECT_TRUE(w().statusBar()->currentMessage().startsWith("Done")) << w().statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(WindowWorkTest, NewWorkAndFrameCloseDuringASearchCancelItFirst) {
