@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "analyses/mindnf_cover.h"
 #include "analyses/vector_rows.h"
+#include "cover/cover.h"
 
 namespace qv {
 
@@ -166,22 +166,23 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
         steps->essential = essentialPrimes(steps->chart, primes.size());
     }
     const bool longTask = primes.size() > kShortTaskPrimes;
-    const auto cover = mindnf_detail::minimumCover(static_cast<int>(sets.onRows.size()), columns,
-                                                   longTask ? &params.control : nullptr,
-                                                   mindnf_detail::kMaxTableau,
-                                                   longTask && std::thread::hardware_concurrency() >= 2
-                                                       ? mindnf_detail::kLookaheadCheckTime
-                                                       : -1.0);
-    if (cover.tooLarge) return refuse(MinFormStatus::TooLarge);
-    if (cover.stopped) return refuse(MinFormStatus::Stopped);
-    if (!cover.coverable) return refuse(MinFormStatus::NoCover);
+    cover::CoverParams coverParams;
+    coverParams.control = longTask ? &params.control : nullptr;
+    if (longTask && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    const cover::CoverResult found = cover::minimumCover(static_cast<int>(sets.onRows.size()), columns, coverParams);
+    switch (found.state) {
+        case cover::CoverState::Ok: break;
+        case cover::CoverState::TooLarge: return refuse(MinFormStatus::TooLarge);
+        case cover::CoverState::Stopped: return refuse(MinFormStatus::Stopped);
+        case cover::CoverState::Uncoverable: return refuse(MinFormStatus::NoCover);
+    }
     if (steps) {
-        steps->chosen = cover.chosen;
-        steps->minimumTerms = static_cast<int>(cover.chosen.size());
+        steps->chosen = found.chosen;
+        steps->minimumTerms = static_cast<int>(found.chosen.size());
     }
 
     const char joiner = form == Form::Disjunctive ? '|' : '&';
-    for (int j : cover.chosen) {
+    for (int j : found.chosen) {
         const Implicant& prime = primes[static_cast<std::size_t>(j)];
         if (!result.text.empty()) result.text += joiner;
         result.text += form == Form::Disjunctive ? mindnf_detail::implicantText(prime, names) : clauseText(prime, names);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "analyses/mindnf.h"
-#include "analyses/mindnf_primes.h"
 #include "analyses/mindnf_reference.h"
+#include "support/cover_reference.h"
 #include "support/values.h"
 
 namespace qv {
@@ -105,26 +105,6 @@ TEST(MinDnfCertificate, SeparatedCubesAreProvedMinimal) {
     }
 }
 
-// The rows of `v` covered by each prime, for the plain cover search.
-std::vector<mindnf_reference::Rows256> chartColumns(const Tfuncvector& v, int n, int& rows) {
-    std::vector<std::uint64_t> minterms;
-    for (std::size_t k = 0; k < v.values.size(); ++k) {
-        if (v.values[k] == 1) minterms.push_back(k);
-    }
-    rows = static_cast<int>(minterms.size());
-    std::vector<mindnf_reference::Rows256> columns;
-    // The plain search holds at most 256 rows; past that there is no chart to give.
-    if (minterms.size() > 256) return columns;
-    for (const auto& m : mindnf_detail::primeImplicants(minterms, n)) {
-        mindnf_reference::Rows256 c{0, 0, 0, 0};
-        for (std::size_t t = 0; t < minterms.size(); ++t) {
-            if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
-        }
-        columns.push_back(c);
-    }
-    return columns;
-}
-
 TEST(MinDnfCertificate, RandomFunctionsOfEightToTenInputs) {
     std::mt19937_64 rng(810);
     std::mt19937_64 shuffles(17);
@@ -145,11 +125,9 @@ TEST(MinDnfCertificate, RandomFunctionsOfEightToTenInputs) {
             ++proved;
             continue;
         }
-        int rows = 0;
-        const auto columns = chartColumns(v, n, rows);
-        if (rows <= 256 && columns.size() <= 48) {
-            EXPECT_EQ(static_cast<int>(cubes.size()), mindnf_reference::smallCoverMinimum(rows, columns))
-                << "round " << round;
+        const auto chart = testing::primeChart(v, n);
+        if (chart.rows <= 256 && chart.columns.size() <= 48) {
+            EXPECT_EQ(static_cast<int>(cubes.size()), testing::smallCoverMinimum(chart)) << "round " << round;
             ++searched;
         } else {
             ++open;

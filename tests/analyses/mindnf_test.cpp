@@ -13,30 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "analyses/mindnf_cover.h"
 #include "analyses/mindnf_primes.h"
 #include "analyses/mindnf_reference.h"
 #include "commands/min_form_error.h"
+#include "support/cover_reference.h"
 #include "support/values.h"
 
 namespace qv {
 namespace {
 
+using testing::inputNames;
 using testing::makeVector;
-
-std::vector<std::string> inputNames(int n) {
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
-    return names;
-}
-
-// A function of n inputs whose rows are 1 with the given probability.
-Tfuncvector randomVector(int n, double density, std::mt19937_64& rng) {
-    std::bernoulli_distribution one(density);
-    std::string digits;
-    for (int k = 0; k < (1 << n); ++k) digits += one(rng) ? '1' : '0';
-    return makeVector(inputNames(n), digits);
-}
+using testing::randomVector;
 
 struct Outcome {
     std::string text;
@@ -107,37 +95,6 @@ std::vector<std::string> primeTexts(const Tfuncvector& v) {
     std::vector<std::string> texts;
     for (const auto& m : mindnf_detail::primeImplicants(minterms, n)) texts.push_back(mindnf_detail::implicantText(m, names));
     return texts;
-}
-
-// The cover problem of a function of n inputs: its true rows, and for each
-// prime implicant the true rows (by their place among them) it covers.
-struct CoverProblem {
-    int rows = 0;
-    std::vector<std::vector<int>> columns;
-};
-
-CoverProblem coverProblem(const Tfuncvector& v, int n) {
-    std::vector<std::uint64_t> minterms;
-    for (std::size_t k = 0; k < v.values.size(); ++k) {
-        if (v.values[k]) minterms.push_back(k);
-    }
-    const auto primes = mindnf_detail::primeImplicants(minterms, n);
-    CoverProblem problem{static_cast<int>(minterms.size()), std::vector<std::vector<int>>(primes.size())};
-    for (std::size_t j = 0; j < primes.size(); ++j) {
-        for (std::size_t t = 0; t < minterms.size(); ++t) {
-            if (primes[j].covers(minterms[t])) problem.columns[j].push_back(static_cast<int>(t));
-        }
-    }
-    return problem;
-}
-
-// Adds `part` to `whole` on rows of its own, after whole's.
-void appendPart(CoverProblem& whole, CoverProblem part) {
-    for (auto& column : part.columns) {
-        for (int& r : column) r += whole.rows;
-        whole.columns.push_back(std::move(column));
-    }
-    whole.rows += part.rows;
 }
 
 // ---------------------------------------------------------------------------
@@ -279,8 +236,8 @@ TEST(MinDnf, ExclusiveOrOfFiveIsRefusedWithoutTheOption) {
 
 // ---------------------------------------------------------------------------
 // Larger functions: an exact cover that is as small as any, checked against a
-// plain independent search where that is quick, and against the bound the
-// search proved where it is not.
+// plain independent search where that is quick, and against bounds computed
+// without the search where it is not.
 
 TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
     std::mt19937_64 rng(77);
@@ -298,6 +255,9 @@ TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
     EXPECT_GT(checked, 20);
 }
 
+// Past the plain search: the number of terms is proved minimal by a
+// Lagrangian bound over the prime chart, and on the sparsest by true rows
+// that pairwise share no prime (mindnf_reference::independentTrueRows).
 TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
     std::mt19937_64 rng(5);
     struct Shape {
@@ -305,224 +265,28 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
         double density;
     };
     std::mt19937_64 shuffles(3);
-    int proved = 0;  // by the solver-free bound of mindnf_reference::independentTrueRows
+    int proved = 0;  // by independentTrueRows
     for (const Shape s : {Shape{8, 0.5}, Shape{9, 0.3}, Shape{10, 0.1}}) {
         const auto v = randomVector(s.n, s.density, rng);
-        const auto [rows, columns] = coverProblem(v, s.n);
-        const auto cover = mindnf_detail::minimumCover(rows, columns, nullptr);
-        ASSERT_FALSE(cover.stopped);
-        EXPECT_EQ(static_cast<int>(cover.chosen.size()), cover.lowerBound);
-
         const auto o = minimise(v, true);
         EXPECT_EQ(o.error, 0);
         EXPECT_TRUE(reproduces(o.text, v)) << s.n << " inputs";
-        EXPECT_EQ(static_cast<int>(split(o.text, '|').size()), cover.lowerBound) << s.n << " inputs";
+        const auto terms = split(o.text, '|');
+        const int size = static_cast<int>(terms.size());
+        EXPECT_GT(testing::lagrangianLowerBound(testing::primeChart(v, s.n), size), size - 1 + 1e-6)
+            << s.n << " inputs";
         const std::size_t bound = mindnf_reference::independentTrueRows(v, shuffles);
-        EXPECT_GE(split(o.text, '|').size(), bound) << s.n << " inputs";
-        proved += split(o.text, '|').size() == bound;
+        EXPECT_GE(terms.size(), bound) << s.n << " inputs";
+        proved += terms.size() == bound;
         // Every term is a prime implicant.
         const auto texts = primeTexts(v);
-        for (const auto& term : split(o.text, '|')) {
+        for (const auto& term : terms) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), term), texts.end()) << term;
         }
     }
-    // The solver-free bound proves one of the three (10 inputs); the denser two
-    // are past it and past the plain search, and rest on the search's own bound.
+    // The rows that share no prime prove one of the three (10 inputs); the
+    // denser two are past them.
     EXPECT_GE(proved, 1);
-}
-
-// Past the size limit of the relaxation's tableau the bounds come from
-// subgradient steps alone, and the tie-break's checks start with the
-// reductions and greedy covers over the whole problem; in the relaxation,
-// checks of problems past a size start with the search, whose first bound
-// comes before the comparisons of columns and rows (at size 0, all of them).
-// The cover found must be the same every way.
-TEST(MinDnf, CoverWithoutTheRelaxationIsTheSame) {
-    std::mt19937_64 rng(11);
-    for (int round = 0; round < 12; ++round) {
-        const int n = 6 + round % 3;
-        const auto v = randomVector(n, round % 2 ? 0.5 : 0.3, rng);
-        const auto [rows, columns] = coverProblem(v, n);
-        const auto withLp = mindnf_detail::minimumCover(rows, columns, nullptr);
-        const auto without = mindnf_detail::minimumCover(rows, columns, nullptr, 0);
-        const auto searchFirst =
-            mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, -1.0, true, 0);
-        for (const auto* other : {&without, &searchFirst}) {
-            const char* way = other == &without ? "without the relaxation" : "searching first";
-            EXPECT_EQ(other->chosen, withLp.chosen) << "round " << round << ", " << way;
-            EXPECT_EQ(other->lowerBound, withLp.lowerBound) << "round " << round << ", " << way;
-        }
-    }
-}
-
-// The tie-break's lookahead runs checks on a second thread, each in a solver
-// and relaxation of its own: whichever answers, the cover must be the one
-// found without it. From check time 0 on it runs at every check that needs a
-// search. Racing, which thread answers depends on timing; waiting for the
-// second thread's answers, they are used wherever it ran.
-TEST(MinDnf, CoverWithTheLookaheadIsTheSame) {
-    std::mt19937_64 rng(23);
-    long long answeredAhead = 0;  // while waiting for them
-    for (int round = 0; round < 10; ++round) {
-        const int n = 7 + round % 2;
-        const auto v = randomVector(n, round % 3 == 0 ? 0.6 : 0.5, rng);
-        const auto [rows, columns] = coverProblem(v, n);
-        const auto alone = mindnf_detail::minimumCover(rows, columns, nullptr);
-        for (const bool race : {true, false}) {
-            const auto ahead =
-                mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, 0.0, race);
-            ASSERT_FALSE(ahead.stopped);
-            EXPECT_EQ(ahead.chosen, alone.chosen) << "round " << round << (race ? ", racing" : ", waiting");
-            EXPECT_EQ(ahead.lowerBound, alone.lowerBound) << "round " << round;
-            if (!race) answeredAhead += ahead.checksAhead;
-        }
-    }
-    EXPECT_GT(answeredAhead, 0);  // the comparison above covered answers from the second thread
-}
-
-// With the lookahead on, the proof of K hands subtrees to the second thread
-// once it has searched a few dozen nodes; the smallest cover either thread
-// finds bounds both. Dense functions of nine inputs need such proofs (in the
-// second one here, the greedy covers and dives at the root miss the smallest
-// size, which the search finds later); the size and the cover must be those
-// found on one thread.
-TEST(MinDnf, ProofOfTheSizeSharedWithTheSecondThreadIsTheSame) {
-    std::mt19937_64 rng(47);
-    long long shared = 0;
-    for (int round = 0; round < 5; ++round) {
-        const auto v = randomVector(9, round % 2 ? 0.6 : 0.7, rng);
-        if (round != 1 && round != 4) continue;
-        const auto [rows, columns] = coverProblem(v, 9);
-        const auto alone = mindnf_detail::minimumCover(rows, columns, nullptr);
-        const auto both = mindnf_detail::minimumCover(rows, columns, nullptr, mindnf_detail::kMaxTableau, 0.0, false);
-        ASSERT_FALSE(both.stopped);
-        EXPECT_EQ(both.lowerBound, alone.lowerBound) << "round " << round;
-        EXPECT_EQ(both.chosen, alone.chosen) << "round " << round;
-        shared += both.subtreesAhead;
-    }
-    EXPECT_GT(shared, 0);  // the comparison above covered subtrees searched on the second thread
-}
-
-// Charts that fall into parts no column joins (a symmetric function's runs of
-// true weights, say) are solved part by part. Here the parts are the charts of
-// small functions, their columns shuffled together, beside a column that is
-// alone on its rows and one that covers no row; the cover must be the plain
-// search's over the whole chart.
-TEST(MinDnf, ChartsInIndependentPartsAreCoveredAsAWhole) {
-    std::mt19937_64 rng(31);
-    Tfuncvector first;
-    for (int round = 0; round < 6; ++round) {
-        CoverProblem whole;
-        const int partCount = 2 + round % 2;
-        for (int p = 0; p < partCount; ++p) {
-            // The same function twice in round 0: equal parts, told apart by their column indexes.
-            const auto v = (round == 0 && p == 1) ? first : randomVector(5, 0.5, rng);
-            if (p == 0) first = v;
-            appendPart(whole, coverProblem(v, 5));
-        }
-        whole.columns.push_back({whole.rows});
-        whole.columns.push_back({});
-        ++whole.rows;
-        std::shuffle(whole.columns.begin(), whole.columns.end(), rng);
-        ASSERT_LE(whole.rows, 256);
-
-        std::vector<mindnf_reference::Rows256> bits;
-        for (const auto& column : whole.columns) {
-            mindnf_reference::Rows256 b{0, 0, 0, 0};
-            for (int r : column) b[static_cast<std::size_t>(r / 64)] |= std::uint64_t{1} << (r % 64);
-            bits.push_back(b);
-        }
-        const int k = mindnf_reference::smallCoverMinimum(whole.rows, bits);
-        const auto cover = mindnf_detail::minimumCover(whole.rows, whole.columns, nullptr);
-        ASSERT_FALSE(cover.stopped);
-        EXPECT_EQ(cover.lowerBound, k) << "round " << round;
-        EXPECT_EQ(cover.chosen, mindnf_reference::smallCoverLargest(whole.rows, bits, k)) << "round " << round;
-    }
-}
-
-// A part's row that no column covers makes the whole chart uncoverable; a stop
-// ends the search as stopped whichever part it comes in, and the progress
-// rises over the parts to 1.
-TEST(MinDnf, ChartsInPartsReportUncoveredRowsStopsAndProgress) {
-    std::mt19937_64 rng(37);
-    CoverProblem whole;
-    for (int p = 0; p < 3; ++p) {
-        appendPart(whole, coverProblem(randomVector(6, 0.5, rng), 6));
-    }
-    EXPECT_FALSE(mindnf_detail::minimumCover(whole.rows + 1, whole.columns, nullptr).coverable);
-
-    std::vector<double> reports;
-    LongTaskControl control;
-    control.progress = [&](double x) { reports.push_back(x); };
-    const auto cover = mindnf_detail::minimumCover(whole.rows, whole.columns, &control);
-    ASSERT_FALSE(cover.stopped);
-    ASSERT_FALSE(reports.empty());
-    EXPECT_DOUBLE_EQ(reports.back(), 1.0);
-    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
-    EXPECT_GE(reports.front(), 0.0);
-
-    for (const double stopAt : {0.1, 0.5, 0.9}) {
-        std::atomic<bool> cancel{false};
-        LongTaskControl stopping;
-        stopping.cancel = &cancel;
-        stopping.progress = [&](double x) {
-            if (x >= stopAt) cancel.store(true);
-        };
-        EXPECT_TRUE(mindnf_detail::minimumCover(whole.rows, whole.columns, &stopping).stopped) << stopAt;
-    }
-}
-
-
-// The cell limit is a part's: 40,000 rows in pairs, each pair covered by
-// two columns of its own, are 20,000 parts of four cells (1.6e9 cells as a
-// whole, past the limit) and are covered, the later column of each pair
-// chosen; 40,000 rows on a ring, each column covering two neighbours, are one
-// part past the limit, refused before any search. Neither has a column alone
-// on a row, which would be taken before the parts are formed.
-TEST(MinDnf, ChartPartsPastTheCellLimitAreRefused) {
-    const int rows = 40000;
-    ASSERT_GT(static_cast<std::size_t>(rows) * rows, mindnf_detail::kMaxCoverCells);
-    std::vector<std::vector<int>> pairs(static_cast<std::size_t>(rows));
-    std::vector<std::vector<int>> ring(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        pairs[static_cast<std::size_t>(r)] = {r - r % 2, r - r % 2 + 1};
-        ring[static_cast<std::size_t>(r)] = {r, (r + 1) % rows};
-    }
-    const auto parts = mindnf_detail::minimumCover(rows, pairs, nullptr);
-    EXPECT_FALSE(parts.tooLarge);
-    ASSERT_EQ(parts.chosen.size(), static_cast<std::size_t>(rows / 2));
-    for (std::size_t t = 0; t < parts.chosen.size(); ++t) EXPECT_EQ(parts.chosen[t], static_cast<int>(2 * t + 1));
-    const auto one = mindnf_detail::minimumCover(rows, ring, nullptr);
-    EXPECT_TRUE(one.tooLarge);
-    EXPECT_TRUE(one.chosen.empty());
-}
-
-// Columns alone on a row are taken before the search, which sees only the
-// rows they leave open and the other columns renumbered: the tie-break among
-// the rest still names the original columns.
-TEST(MinDnf, ColumnsAloneOnARowAreTakenFirst) {
-    // Column 0 alone covers row 3; rows 1 and 2 are left to columns 1 and 2
-    // (equal) and 3 (row 1 only, with row 0 already covered).
-    const std::vector<std::vector<int>> chart = {{3, 0}, {1, 2}, {1, 2}, {0, 1}};
-    const auto cover = mindnf_detail::minimumCover(4, chart, nullptr);
-    EXPECT_EQ(cover.lowerBound, 2);
-    EXPECT_EQ(cover.chosen, (std::vector<int>{0, 2}));
-}
-
-// A stop asked for in the tie-break, where checks may be running ahead on the
-// second thread, ends the search as stopped (and does not wait for them).
-TEST(MinDnf, StopInTheTieBreakEndsWithTheLookaheadOn) {
-    std::mt19937_64 rng(29);
-    const auto v = randomVector(8, 0.6, rng);
-    const auto [rows, columns] = coverProblem(v, 8);
-    std::atomic<bool> cancel{false};
-    LongTaskControl control;
-    control.cancel = &cancel;
-    control.progress = [&](double fraction) {
-        if (fraction > 0.55) cancel.store(true);  // past the proof of the size, in the tie-break
-    };
-    const auto cover = mindnf_detail::minimumCover(rows, columns, &control, mindnf_detail::kMaxTableau, 0.0);
-    EXPECT_TRUE(cover.stopped);
 }
 
 TEST(MinDnf, ExclusiveOrOfTenKeepsEveryMinterm) {
