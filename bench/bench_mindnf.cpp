@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "mindnf_families.h"
 
 namespace {
@@ -49,7 +49,7 @@ void minimiseFamily(benchmark::State& state, const qv_bench::Family& family) {
                 if (member.vector.values[r] != 0) rows.push_back(r);
             }
             const std::size_t primes =
-                qv::mindnf_detail::primesBySplitting(rows, member.vector.alphabet.inputCount()).size();
+                qv::primesBySplitting(rows, member.vector.alphabet.inputCount()).size();
             primesMax = std::max(primesMax, primes);
             const int terms = result.status != qv::MinFormStatus::Ok || result.text == "0"
                                   ? 0

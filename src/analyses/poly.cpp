@@ -14,11 +14,9 @@
 
 namespace qv {
 
-using rows_detail::readRows;
-
 std::string polyText(const Tfuncvector& vector) {
     const auto r = readRows(vector);
-    const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
+    const std::vector<std::uint8_t> coef = zhegalkinCoefficients(vector, r);
     const int n = r.inputCount();
 
     // The name of the input whose bit in a row number is `bit` (0 = lowest).

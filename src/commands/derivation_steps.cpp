@@ -29,8 +29,6 @@ namespace qv {
 
 namespace {
 
-using mindnf_detail::implicantText;
-
 constexpr auto kStep = TextRole::Step;
 
 std::string primeName(int index) { return "P" + std::to_string(index + 1); }
@@ -42,7 +40,7 @@ std::string count(std::size_t n, const char* one, const char* many) {
 // The inputs of a vector in alphabet order, as the analyses number them.
 std::vector<std::string> inputNames(const Tfuncvector& vector) {
     std::vector<std::string> names;
-    for (int index : rows_detail::readRows(vector).inputs)
+    for (int index : readRows(vector).inputs)
         names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
     return names;
 }
@@ -76,7 +74,7 @@ void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::s
         return;
     }
     for (std::size_t k = 0; k < steps.stages.size(); ++k) {
-        const mindnf_detail::GluingStage& stage = steps.stages[k];
+        const GluingStage& stage = steps.stages[k];
         const std::string title = "stage " + std::to_string(k + 1);
         if (stage.implicants.size() > kMaxStepRows) {
             std::size_t glued = 0;

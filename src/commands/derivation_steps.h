@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "analyses/witnesses.h"
 #include "output/output.h"
 #include "workspace/session.h"

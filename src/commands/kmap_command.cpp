@@ -11,7 +11,7 @@
 
 #include "analyses/karnaugh.h"
 #include "analyses/kmap_layout.h"
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "analyses/vector_rows.h"
 #include "commands/display.h"
 #include "commands/min_form_error.h"
@@ -47,7 +47,7 @@ void showKmap(Session& session, const std::string& line) {
     const std::string operand = line.size() >= cut + 2 ? line.substr(cut, line.size() - cut - 2) : std::string();
     Tfuncvector vector;
     if (!karnaughOperand(session, operand, -1, vector)) return;
-    const rows_detail::VectorRows inputs = rows_detail::readRows(vector);
+    const VectorRows inputs = readRows(vector);
     const int n = inputs.inputCount();
     if (n < kMinKmapInputs || n > kMaxKmapInputs) {
         session.setError(ErrUnallowed);
@@ -75,9 +75,9 @@ void showKmap(Session& session, const std::string& line) {
     std::vector<std::string> texts;
     if (form.steps) {
         for (int j : form.steps->chosen) {
-            const mindnf_detail::Implicant& prime = form.steps->primes[static_cast<std::size_t>(j)];
+            const Implicant& prime = form.steps->primes[static_cast<std::size_t>(j)];
             cubes.push_back({static_cast<std::uint32_t>(prime.present), static_cast<std::uint32_t>(prime.polarity)});
-            texts.push_back(mindnf_detail::implicantText(prime, names));
+            texts.push_back(implicantText(prime, names));
         }
     }
     const std::optional<KmapLayout> layout = kmapLayout(n, cubes);

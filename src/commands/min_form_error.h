@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "workspace/session.h"
 
 namespace qv {

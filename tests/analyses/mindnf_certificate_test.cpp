@@ -1,5 +1,5 @@
 // Minimal DNFs of 8 to 10 inputs proved minimal without the solver: a set of
-// true rows no two of which share a prime implicant (mindnf_reference::
+// true rows no two of which share a prime implicant (min_forms_reference::
 // independentTrueRows) bounds the number of terms from below, so a valid cover
 // of that many terms is a minimum. Where the bound falls short, the plain
 // exact cover search of the reference decides when the chart is small enough
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms.h"
+#include "analyses/min_forms_reference.h"
 #include "support/cover_reference.h"
 #include "support/values.h"
 
@@ -101,7 +101,7 @@ TEST(MinDnfCertificate, SeparatedCubesAreProvedMinimal) {
         const auto cubes = cubesOf(o.text, n);
         EXPECT_TRUE(covers(cubes, v)) << "round " << round << ": " << o.text;
         EXPECT_EQ(cubes.size(), static_cast<std::size_t>(k)) << "round " << round;
-        EXPECT_EQ(mindnf_reference::independentTrueRows(v, rng), static_cast<std::size_t>(k)) << "round " << round;
+        EXPECT_EQ(min_forms_reference::independentTrueRows(v, rng), static_cast<std::size_t>(k)) << "round " << round;
     }
 }
 
@@ -119,7 +119,7 @@ TEST(MinDnfCertificate, RandomFunctionsOfEightToTenInputs) {
         ASSERT_EQ(o.status, MinFormStatus::Ok) << "round " << round;
         const auto cubes = cubesOf(o.text, n);
         ASSERT_TRUE(covers(cubes, v)) << "round " << round << ": " << o.text;
-        const std::size_t bound = mindnf_reference::independentTrueRows(v, shuffles);
+        const std::size_t bound = min_forms_reference::independentTrueRows(v, shuffles);
         EXPECT_GE(cubes.size(), bound) << "round " << round;
         if (cubes.size() == bound) {
             ++proved;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms.h"
+#include "analyses/min_forms_reference.h"
 
 namespace qv {
 namespace {
@@ -150,13 +150,13 @@ TEST(MinForms, ExamplesAndEdgeCases) {
 
 void expectBothAsExhaustive(const Tfuncvector& v, bool allowLongTasks, const std::string& label) {
     struct Form {
-        mindnf_reference::ExhaustiveResult expected;
+        min_forms_reference::ExhaustiveResult expected;
         MinFormResult actual;
         bool (*holds)(const std::string&, const std::vector<std::string>&, std::uint64_t);
     };
     const Form forms[] = {
-        {mindnf_reference::exhaustiveMinDnf(v, allowLongTasks), dnf(v, allowLongTasks), &dnfHolds},
-        {mindnf_reference::exhaustiveMinCnf(v, allowLongTasks), cnf(v, allowLongTasks), &cnfHolds},
+        {min_forms_reference::exhaustiveMinDnf(v, allowLongTasks), dnf(v, allowLongTasks), &dnfHolds},
+        {min_forms_reference::exhaustiveMinCnf(v, allowLongTasks), cnf(v, allowLongTasks), &cnfHolds},
     };
     for (const auto& form : forms) {
         if (form.expected.refused) {
@@ -196,8 +196,8 @@ TEST(MinForms, RandomPartialFunctionsOfFourToSixInputsMatchTheExhaustiveSearch) 
     for (int round = 0; round < 1500; ++round) {
         const int n = 4 + round % 3;
         const auto v = partialVector(inputNames(n), randomDigits(n, densities[round % 3], dontCares[(round / 3) % 3], rng));
-        const auto p = std::max(mindnf_reference::primes(v).size(),
-                                mindnf_reference::primes(mindnf_reference::complemented(v)).size());
+        const auto p = std::max(min_forms_reference::primes(v).size(),
+                                min_forms_reference::primes(min_forms_reference::complemented(v)).size());
         if (p > 16) continue;
         const std::string label = std::to_string(n) + " inputs, round " + std::to_string(round);
         expectBothAsExhaustive(v, true, label);
@@ -222,7 +222,7 @@ TEST(MinForms, DontCarePrimesCountTowardsTheLongTaskLimit) {
         digits += k == 0 ? '1' : weight % 2 == 1 ? '-' : '0';
     }
     const auto v = partialVector(inputNames(5), digits);
-    ASSERT_EQ(mindnf_reference::primes(v).size(), 16u);
+    ASSERT_EQ(min_forms_reference::primes(v).size(), 16u);
     EXPECT_EQ(dnf(v, false).status, MinFormStatus::LongTaskRefused);
     expectBothAsExhaustive(v, true, "one true row");
     // The largest selection: the last prime over row 0, glued last in stage 2.
@@ -243,7 +243,7 @@ TEST(MinForms, LargerPartialFunctionsReachAProvedMinimum) {
         // A sparse function for the DNF, and its complement for the CNF: both
         // searches cover the few true rows of `sparse`.
         const auto sparse = partialVector(inputNames(n), randomDigits(n, n == 8 ? 0.15 : 0.08, 0.2, rng));
-        const auto dense = mindnf_reference::complemented(sparse);
+        const auto dense = min_forms_reference::complemented(sparse);
         struct Form {
             const Tfuncvector& given;
             MinFormResult actual;
@@ -254,7 +254,7 @@ TEST(MinForms, LargerPartialFunctionsReachAProvedMinimum) {
             {sparse, dnf(sparse, true), '|', &dnfHolds},
             {dense, cnf(dense, true), '&', &cnfHolds},
         };
-        const std::size_t bound = mindnf_reference::independentTrueRows(sparse, rng);
+        const std::size_t bound = min_forms_reference::independentTrueRows(sparse, rng);
         for (const auto& form : forms) {
             ASSERT_EQ(form.actual.status, MinFormStatus::Ok) << "round " << round;
             EXPECT_TRUE(agreesOnSpecifiedRows(form.actual.text, form.given, form.holds)) << "round " << round;

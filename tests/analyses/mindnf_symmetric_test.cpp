@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_primes.h"
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms.h"
+#include "analyses/primes.h"
+#include "analyses/min_forms_reference.h"
 #include "support/values.h"
 
 namespace qv {
@@ -36,7 +36,7 @@ TEST(MinDnfSymmetric, EverySymmetricFunctionOfFiveAndSixInputsMatchesThePlainSea
     for (const int n : {5, 6}) {
         for (unsigned byWeight = 1; byWeight < (1u << (n + 1)); ++byWeight) {
             const auto v = symmetric(n, byWeight);
-            const std::string expected = mindnf_reference::plainSearchText(v, n, 46);
+            const std::string expected = min_forms_reference::plainSearchText(v, n, 46);
             if (expected.empty()) continue;
             const auto result = minDnf(v, MinFormParams{true, kNoLongTaskControl});
             ASSERT_EQ(result.status, MinFormStatus::Ok) << n << " inputs, weights " << byWeight;
@@ -46,7 +46,7 @@ TEST(MinDnfSymmetric, EverySymmetricFunctionOfFiveAndSixInputsMatchesThePlainSea
             for (std::size_t k = 0; k < v.values.size(); ++k) {
                 if (v.values[k]) minterms.push_back(k);
             }
-            manyPrimes += mindnf_detail::primeImplicants(minterms, n).size() >= 30;
+            manyPrimes += primeImplicants(minterms, n).size() >= 30;
         }
     }
     // Every function of five inputs and most of six are within the plain search.

@@ -1,4 +1,4 @@
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "analyses/mindnf_primes.h"
-#include "analyses/mindnf_reference.h"
+#include "analyses/primes.h"
+#include "analyses/min_forms_reference.h"
 #include "commands/min_form_error.h"
 #include "support/cover_reference.h"
 #include "support/values.h"
@@ -93,7 +93,7 @@ std::vector<std::string> primeTexts(const Tfuncvector& v) {
     }
     std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
     std::vector<std::string> texts;
-    for (const auto& m : mindnf_detail::primeImplicants(minterms, n)) texts.push_back(mindnf_detail::implicantText(m, names));
+    for (const auto& m : primeImplicants(minterms, n)) texts.push_back(implicantText(m, names));
     return texts;
 }
 
@@ -145,7 +145,7 @@ TEST(MinDnf, PrimeListFollowsTheGluingStages) {
 // The same answer as the exhaustive search over all selection numbers.
 
 void expectSameAsExhaustive(const Tfuncvector& v, bool allowLongTasks, const std::string& label) {
-    const auto expected = mindnf_reference::exhaustiveMinDnf(v, allowLongTasks);
+    const auto expected = min_forms_reference::exhaustiveMinDnf(v, allowLongTasks);
     ASSERT_EQ(primeTexts(v), expected.primeTexts) << label;
     const auto o = minimise(v, allowLongTasks);
     if (expected.refused) {
@@ -176,7 +176,7 @@ TEST(MinDnf, RandomFunctionsOfFourToSixInputsMatchTheExhaustiveSearch) {
     for (int round = 0; round < 3000; ++round) {
         const int n = 4 + round % 3;
         const auto v = randomVector(n, densities[round % 5], rng);
-        const auto p = mindnf_reference::primes(v).size();
+        const auto p = min_forms_reference::primes(v).size();
         if (p > 16) continue;
         const std::string label = std::to_string(n) + " inputs, round " + std::to_string(round);
         expectSameAsExhaustive(v, true, label);
@@ -196,7 +196,7 @@ TEST(MinDnf, RandomFunctionsOfFourToSixInputsMatchTheExhaustiveSearch) {
 TEST(MinDnf, TwelvePrimesAreSearchedWithoutTheOption) {
     // Found by a fixed-seed scan of 5-input functions; its prime list has exactly 12 entries.
     const auto v = makeVector(inputNames(5), "01111010110011110110100001101010");
-    ASSERT_EQ(mindnf_reference::primes(v).size(), 12u);
+    ASSERT_EQ(min_forms_reference::primes(v).size(), 12u);
     expectSameAsExhaustive(v, false, "twelve primes");
     EXPECT_NE(minimise(v, false).text, "");
 }
@@ -245,7 +245,7 @@ TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
     for (int round = 0; round < 40; ++round) {
         const int n = 7 + round % 2;
         const auto v = randomVector(n, n == 7 ? 0.2 : 0.1, rng);
-        const std::string expected = mindnf_reference::plainSearchText(v, n, 48);
+        const std::string expected = min_forms_reference::plainSearchText(v, n, 48);
         if (expected.empty()) continue;
         const auto o = minimise(v, true);
         EXPECT_EQ(o.text, expected) << "round " << round;
@@ -257,7 +257,7 @@ TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
 
 // Past the plain search: the number of terms is proved minimal by a
 // Lagrangian bound over the prime chart, and on the sparsest by true rows
-// that pairwise share no prime (mindnf_reference::independentTrueRows).
+// that pairwise share no prime (min_forms_reference::independentTrueRows).
 TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
     std::mt19937_64 rng(5);
     struct Shape {
@@ -275,7 +275,7 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
         const int size = static_cast<int>(terms.size());
         EXPECT_GT(testing::lagrangianLowerBound(testing::primeChart(v, s.n), size), size - 1 + 1e-6)
             << s.n << " inputs";
-        const std::size_t bound = mindnf_reference::independentTrueRows(v, shuffles);
+        const std::size_t bound = min_forms_reference::independentTrueRows(v, shuffles);
         EXPECT_GE(terms.size(), bound) << s.n << " inputs";
         proved += terms.size() == bound;
         // Every term is a prime implicant.

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_primes.h"
+#include "analyses/min_forms.h"
+#include "analyses/primes.h"
 
 namespace qv {
 namespace {
@@ -232,18 +232,18 @@ TEST(MinDnfWide, CancelIsAnsweredInsideTheFirstStage) {
     std::atomic<bool> cancel{true};
     LongTaskControl control;
     control.cancel = &cancel;
-    mindnf_detail::GluingRun run;
+    GluingRun run;
     run.control = &control;
     run.quietImplicants = kShortGluingImplicants;
     run.quietPrimes = kShortTaskPrimes;
-    EXPECT_TRUE(mindnf_detail::primeImplicants(rows, 16, nullptr, &run).empty());
-    EXPECT_EQ(run.outcome, mindnf_detail::GluingRun::Outcome::Stopped);
+    EXPECT_TRUE(primeImplicants(rows, 16, nullptr, &run).empty());
+    EXPECT_EQ(run.outcome, GluingRun::Outcome::Stopped);
     EXPECT_EQ(run.implicantsMet, rows.size());
     // A short gluing (the same function's first rows only) is never stopped.
-    mindnf_detail::GluingRun shortRun = run;
+    GluingRun shortRun = run;
     const std::vector<std::uint64_t> few(rows.begin(), rows.begin() + 64);
-    mindnf_detail::primeImplicants(few, 16, nullptr, &shortRun);
-    EXPECT_EQ(shortRun.outcome, mindnf_detail::GluingRun::Outcome::Done);
+    primeImplicants(few, 16, nullptr, &shortRun);
+    EXPECT_EQ(shortRun.outcome, GluingRun::Outcome::Done);
 }
 
 // The gluing holds only implicants it meets. A function whose true rows form
@@ -261,8 +261,8 @@ TEST(MinDnfWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
         std::vector<std::uint64_t> rows;
         for (std::uint64_t low = 0; low < (std::uint64_t{1} << c.dimension); ++low) rows.push_back(low);
         for (std::uint64_t low = 0; low < (std::uint64_t{1} << c.dimension); ++low) rows.push_back(high | low);
-        mindnf_detail::GluingRun run;
-        const auto primes = mindnf_detail::primeImplicants(rows, c.inputs, nullptr, &run);
+        GluingRun run;
+        const auto primes = primeImplicants(rows, c.inputs, nullptr, &run);
         const int d = c.dimension;
         std::vector<std::size_t> stage(static_cast<std::size_t>(d) + 2, 0);
         std::size_t choose = 1;  // C(d, s)
@@ -276,7 +276,7 @@ TEST(MinDnfWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
             total += stage[static_cast<std::size_t>(s)];
             pair = std::max(pair, stage[static_cast<std::size_t>(s)] + stage[static_cast<std::size_t>(s) + 1]);
         }
-        EXPECT_EQ(run.outcome, mindnf_detail::GluingRun::Outcome::Done);
+        EXPECT_EQ(run.outcome, GluingRun::Outcome::Done);
         EXPECT_EQ(primes.size(), 2u) << c.inputs;
         EXPECT_EQ(run.implicantsMet, total) << c.inputs;
         EXPECT_EQ(run.peakHeld, pair) << c.inputs;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 
 namespace qv::testing {
 
@@ -81,7 +81,7 @@ CoverProblem primeChart(const Tfuncvector& v, int n) {
     for (std::size_t k = 0; k < v.values.size(); ++k) {
         if (v.values[k] == 1) minterms.push_back(k);
     }
-    const auto primes = mindnf_detail::primeImplicants(minterms, n);
+    const auto primes = primeImplicants(minterms, n);
     CoverProblem problem{static_cast<int>(minterms.size()), std::vector<std::vector<int>>(primes.size())};
     for (std::size_t j = 0; j < primes.size(); ++j) {
         for (std::size_t t = 0; t < minterms.size(); ++t) {

@@ -1,13 +1,13 @@
 // The gluing stages behind primeImplicants(): each stage indexes its list by
 // literals, glues every pair that differs in one input in list order, and keeps
 // the entries that glued with none as primes. Only two lists live at a time.
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
-namespace qv::mindnf_detail {
+namespace qv {
 
 namespace {
 
@@ -234,9 +234,9 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
     return primes;
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv
 
-namespace qv::mindnf_detail {
+namespace qv {
 
 std::string implicantText(const Implicant& m, const std::vector<std::string>& names) {
     const int n = static_cast<int>(names.size());
@@ -251,4 +251,4 @@ std::string implicantText(const Implicant& m, const std::vector<std::string>& na
     return text.empty() ? "1" : text;
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv

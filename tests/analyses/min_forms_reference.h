@@ -27,7 +27,7 @@
 
 #include "workspace/types.h"
 
-namespace qv::mindnf_reference {
+namespace qv::min_forms_reference {
 
 struct Timplicant {
     std::vector<int> polarity;  // indexed like the alphabet; entries 0 and 1 unused
@@ -70,4 +70,4 @@ bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b);
 // the number of terms of any DNF of the vector.
 std::size_t independentTrueRows(const Tfuncvector& vector, std::mt19937_64& rng, int attempts = 20);
 
-}  // namespace qv::mindnf_reference
+}  // namespace qv::min_forms_reference

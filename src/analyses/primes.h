@@ -11,7 +11,7 @@
 
 #include "workspace/long_task.h"
 
-namespace qv::mindnf_detail {
+namespace qv {
 
 // The widest conjunction held: one bit per input.
 inline constexpr int kMaxImplicantInputs = 64;
@@ -96,4 +96,4 @@ bool gluingOrderLess(const Implicant& a, const Implicant& b);
 // input; "1" for an implicant without literals.
 std::string implicantText(const Implicant& m, const std::vector<std::string>& names);
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv

@@ -1,6 +1,6 @@
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms_reference.h"
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 #include "support/cover_reference.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-namespace qv::mindnf_reference {
+namespace qv::min_forms_reference {
 
 namespace {
 
@@ -208,15 +208,15 @@ std::string plainSearchText(const Tfuncvector& vector, int n, std::size_t maxPri
     for (std::size_t k = 0; k < vector.values.size(); ++k) {
         if (vector.values[k] == 1) minterms.push_back(k);
     }
-    const auto primes = mindnf_detail::primeImplicants(minterms, n);
+    const auto primes = primeImplicants(minterms, n);
     const int k = testing::smallCoverMinimum(chart);
     const std::vector<std::string> names(vector.alphabet.names.begin() + 2, vector.alphabet.names.end());
     std::string text;
     for (int j : testing::smallCoverLargest(chart, k)) {
         if (!text.empty()) text += '|';
-        text += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
+        text += implicantText(primes[static_cast<std::size_t>(j)], names);
     }
     return text;
 }
 
-}  // namespace qv::mindnf_reference
+}  // namespace qv::min_forms_reference

@@ -6,7 +6,7 @@
 // is solved once, the deepest first, and a cofactor has at most as many primes
 // as the function itself, so a list past the limits ends the run at once.
 // The result is sorted into the order of the gluing stages (see the header).
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace qv::mindnf_detail {
+namespace qv {
 
 namespace {
 
@@ -220,4 +220,4 @@ std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minte
     return primes;
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv

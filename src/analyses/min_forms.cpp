@@ -3,7 +3,7 @@
 // in the order of the gluing stages (from the stages themselves where they are
 // shown, else from splitting the table), the exact minimum cover picks the
 // terms, and only the final writing differs between the forms.
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,6 @@ namespace qv {
 
 namespace {
 
-using mindnf_detail::Implicant;
-
 enum class Form { Disjunctive, Conjunctive };
 
 // The rows of the function to minimise: `onRows` must be covered, `gluingRows`
@@ -30,7 +28,7 @@ struct RowSets {
 
 // Reads rows 0 .. rowCount-1; rows past the stored values count as 0. The
 // conjunctive form searches the complement: 0 and 1 swap, don't-care stays.
-RowSets readRowSets(const Tfuncvector& vector, const rows_detail::VectorRows& layout, long long rowCount,
+RowSets readRowSets(const Tfuncvector& vector, const VectorRows& layout, long long rowCount,
                     Form form) {
     RowSets sets;
     for (long long row = 0; row < rowCount; ++row) {
@@ -84,10 +82,10 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     };
     // The inputs are the alphabet entries that are not the constants "0" and
     // "1" (vector_rows.h).
-    const auto layout = rows_detail::readRows(vector);
+    const auto layout = readRows(vector);
     const int n = layout.inputCount();
     // At most kMaxMinFormRows rows are read; an implicant holds 64 inputs.
-    if (layout.rows > kMaxMinFormRows || n > mindnf_detail::kMaxImplicantInputs) {
+    if (layout.rows > kMaxMinFormRows || n > kMaxImplicantInputs) {
         return refuse(MinFormStatus::TooLarge);
     }
     // The disjunctive form reads only the stored rows (the rest are 0). The
@@ -108,7 +106,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
 
     // Without long tasks the primes' search ends as soon as it finds one prime
     // too many; with them it polls the control once it has grown long.
-    mindnf_detail::GluingRun gluing;
+    GluingRun gluing;
     if (params.allowLongTasks) {
         gluing.control = &params.control;
         gluing.quietImplicants = kShortGluingImplicants;
@@ -120,14 +118,14 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     // same order from splitting the table, which never meets the implicants
     // that are not prime (millions for some functions of 16 inputs).
     const std::vector<Implicant> primes =
-        steps || n > mindnf_detail::kMaxSplitInputs
-            ? mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing)
-            : mindnf_detail::primesBySplitting(sets.gluingRows, n, &gluing);
+        steps || n > kMaxSplitInputs
+            ? primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing)
+            : primesBySplitting(sets.gluingRows, n, &gluing);
     switch (gluing.outcome) {
-        case mindnf_detail::GluingRun::Outcome::Done: break;
-        case mindnf_detail::GluingRun::Outcome::Stopped: return refuse(MinFormStatus::Stopped);
-        case mindnf_detail::GluingRun::Outcome::TooLarge: return refuse(MinFormStatus::TooLarge);
-        case mindnf_detail::GluingRun::Outcome::TooManyPrimes: return refuse(MinFormStatus::LongTaskRefused);
+        case GluingRun::Outcome::Done: break;
+        case GluingRun::Outcome::Stopped: return refuse(MinFormStatus::Stopped);
+        case GluingRun::Outcome::TooLarge: return refuse(MinFormStatus::TooLarge);
+        case GluingRun::Outcome::TooManyPrimes: return refuse(MinFormStatus::LongTaskRefused);
     }
     if (steps) steps->primes = primes;
     if (primes.size() > kShortTaskPrimes && !params.allowLongTasks) {
@@ -185,7 +183,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     for (int j : found.chosen) {
         const Implicant& prime = primes[static_cast<std::size_t>(j)];
         if (!result.text.empty()) result.text += joiner;
-        result.text += form == Form::Disjunctive ? mindnf_detail::implicantText(prime, names) : clauseText(prime, names);
+        result.text += form == Form::Disjunctive ? implicantText(prime, names) : clauseText(prime, names);
     }
     return result;
 }

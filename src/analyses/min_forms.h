@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 #include "workspace/long_task.h"
 #include "workspace/types.h"
 
@@ -52,8 +52,8 @@ struct MinFormParams {
 // The search's own data, for showing how a form was found. Row numbers are
 // those of the searched vector (the complemented one for the CNF).
 struct MinFormSteps {
-    std::vector<mindnf_detail::GluingStage> stages;
-    std::vector<mindnf_detail::Implicant> primes;  // numbered from 0 in this order
+    std::vector<GluingStage> stages;
+    std::vector<Implicant> primes;  // numbered from 0 in this order
     std::vector<std::uint64_t> chartRows;          // the true rows, ascending
     std::vector<std::vector<int>> chart;           // chart[t]: primes covering chartRows[t], ascending
     std::vector<int> essential;                    // primes alone on some chart row, ascending
