@@ -14,21 +14,14 @@
 #include <optional>
 #include <vector>
 
+#include "analyses/cube.h"
+
 namespace qv {
 
 inline constexpr int kMinKmapInputs = 1;
 inline constexpr int kMaxKmapInputs = 6;
 // A cover never needs more terms than the map has cells.
 inline constexpr int kMaxKmapTerms = 1 << kMaxKmapInputs;
-
-// A conjunction over the map's inputs, bits as in a row number: input j
-// (0-based, alphabet order) is bit n-1-j. `present` marks the inputs that
-// occur; `polarity` is 1 where the literal is the input itself. Polarity bits
-// of absent inputs are ignored.
-struct KmapCube {
-    std::uint32_t present = 0;
-    std::uint32_t polarity = 0;
-};
 
 // Grid positions are 0-based and inclusive. A side is open when the term's
 // cells continue across it by wrapping to the opposite edge of the map; only a
@@ -60,9 +53,9 @@ struct KmapLayout {
 };
 
 // The layout of the terms (in the order of the minimal form) on the map of
-// `inputCount` inputs; nullopt when the count is outside 1..6, there are more
+// `inputCount` inputs, the polarity bits of absent inputs ignored; nullopt when the count is outside 1..6, there are more
 // than kMaxKmapTerms terms, or a term names an input the map does not have.
-std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<KmapCube>& terms);
+std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<Cube>& terms);
 
 // The row number of the vector shown in a cell of the map; -1 for a count or a
 // position outside the map.

@@ -45,21 +45,6 @@ RowSets readRowSets(const Tfuncvector& vector, const VectorRows& layout, long lo
     return sets;
 }
 
-// The clause of an implicant's negation: each present input negated, joined by
-// "|" in parentheses; "0" for an implicant without literals.
-std::string clauseText(const Implicant& m, const std::vector<std::string>& names) {
-    const int n = static_cast<int>(names.size());
-    std::string text;
-    for (int j = 0; j < n; ++j) {
-        const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
-        if ((m.present & bit) == 0) continue;
-        if (!text.empty()) text += '|';
-        if ((m.polarity & bit) != 0) text += '!';
-        text += names[static_cast<std::size_t>(j)];
-    }
-    return text.empty() ? "0" : "(" + text + ")";
-}
-
 // The primes alone on some row of the chart, ascending.
 std::vector<int> essentialPrimes(const std::vector<std::vector<int>>& chart, std::size_t primeCount) {
     std::vector<char> alone(primeCount, 0);
@@ -85,7 +70,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     const auto layout = readRows(vector);
     const int n = layout.inputCount();
     // At most kMaxMinFormRows rows are read; an implicant holds 64 inputs.
-    if (layout.rows > kMaxMinFormRows || n > kMaxImplicantInputs) {
+    if (layout.rows > kMaxMinFormRows || n > kMaxCubeInputs) {
         return refuse(MinFormStatus::TooLarge);
     }
     // The disjunctive form reads only the stored rows (the rest are 0). The
@@ -117,7 +102,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     // The gluing stages where they are shown; otherwise the same primes in the
     // same order from splitting the table, which never meets the implicants
     // that are not prime (millions for some functions of 16 inputs).
-    const std::vector<Implicant> primes =
+    const std::vector<Cube> primes =
         steps || n > kMaxSplitInputs
             ? primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing)
             : primesBySplitting(sets.gluingRows, n, &gluing);
@@ -181,9 +166,9 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
 
     const char joiner = form == Form::Disjunctive ? '|' : '&';
     for (int j : found.chosen) {
-        const Implicant& prime = primes[static_cast<std::size_t>(j)];
+        const Cube& prime = primes[static_cast<std::size_t>(j)];
         if (!result.text.empty()) result.text += joiner;
-        result.text += form == Form::Disjunctive ? implicantText(prime, names) : clauseText(prime, names);
+        result.text += form == Form::Disjunctive ? termText(prime, names) : clauseText(prime, names);
     }
     return result;
 }

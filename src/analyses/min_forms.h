@@ -53,7 +53,7 @@ struct MinFormParams {
 // those of the searched vector (the complemented one for the CNF).
 struct MinFormSteps {
     std::vector<GluingStage> stages;
-    std::vector<Implicant> primes;  // numbered from 0 in this order
+    std::vector<Cube> primes;  // numbered from 0 in this order
     std::vector<std::uint64_t> chartRows;          // the true rows, ascending
     std::vector<std::vector<int>> chart;           // chart[t]: primes covering chartRows[t], ascending
     std::vector<int> essential;                    // primes alone on some chart row, ascending

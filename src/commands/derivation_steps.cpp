@@ -86,7 +86,7 @@ void showStages(Output& out, const MinFormSteps& steps, const std::vector<std::s
         std::vector<std::vector<std::string>> rows{{"glued", title}};
         for (std::size_t i = 0; i < stage.implicants.size(); ++i) {
             const bool glued = i < stage.glued.size() && stage.glued[i];
-            rows.push_back({glued ? "*" : "", implicantText(stage.implicants[i], names)});
+            rows.push_back({glued ? "*" : "", termText(stage.implicants[i], names)});
         }
         out.textTable(rows, kStep);
     }
@@ -100,7 +100,7 @@ void showPrimes(Output& out, const MinFormSteps& steps, const std::vector<std::s
     } else {
         std::vector<std::vector<std::string>> rows{{"prime", "implicant"}};
         for (std::size_t j = 0; j < steps.primes.size(); ++j)
-            rows.push_back({primeName(static_cast<int>(j)), implicantText(steps.primes[j], names)});
+            rows.push_back({primeName(static_cast<int>(j)), termText(steps.primes[j], names)});
         out.textTable(rows, kStep);
     }
 }

@@ -71,13 +71,13 @@ void showKmap(Session& session, const std::string& line) {
     fillGrid(vector, names, view);
 
     // The chosen primes in the order of the form's text.
-    std::vector<KmapCube> cubes;
+    std::vector<Cube> cubes;
     std::vector<std::string> texts;
     if (form.steps) {
         for (int j : form.steps->chosen) {
-            const Implicant& prime = form.steps->primes[static_cast<std::size_t>(j)];
-            cubes.push_back({static_cast<std::uint32_t>(prime.present), static_cast<std::uint32_t>(prime.polarity)});
-            texts.push_back(implicantText(prime, names));
+            const Cube& prime = form.steps->primes[static_cast<std::size_t>(j)];
+            cubes.push_back(prime);
+            texts.push_back(termText(prime, names));
         }
     }
     const std::optional<KmapLayout> layout = kmapLayout(n, cubes);

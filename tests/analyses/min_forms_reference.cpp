@@ -214,7 +214,7 @@ std::string plainSearchText(const Tfuncvector& vector, int n, std::size_t maxPri
     std::string text;
     for (int j : testing::smallCoverLargest(chart, k)) {
         if (!text.empty()) text += '|';
-        text += implicantText(primes[static_cast<std::size_t>(j)], names);
+        text += termText(primes[static_cast<std::size_t>(j)], names);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analyses/cube.h"
 #include "analyses/min_forms.h"
 #include "analyses/min_forms_reference.h"
 #include "support/cover_reference.h"
@@ -27,12 +28,6 @@ std::vector<std::string> inputNames(int n) {
     return names;
 }
 
-// A cube over n inputs: input j (bit n-1-j of a row) fixed where `care` has the bit.
-struct Cube {
-    std::uint64_t care = 0, value = 0;
-    bool holds(std::uint64_t row) const { return (row & care) == value; }
-};
-
 // The cubes of a DNF text such as "!a&b|c" over inputs named a, b, ...
 std::vector<Cube> cubesOf(const std::string& text, int n) {
     std::vector<Cube> cubes(1);
@@ -42,8 +37,8 @@ std::vector<Cube> cubesOf(const std::string& text, int n) {
         else if (ch == '!') negated = true;
         else if (ch >= 'a' && ch < 'a' + n) {
             const std::uint64_t bit = std::uint64_t{1} << (n - 1 - (ch - 'a'));
-            cubes.back().care |= bit;
-            if (!negated) cubes.back().value |= bit;
+            cubes.back().present |= bit;
+            if (!negated) cubes.back().polarity |= bit;
             negated = false;
         }
     }
@@ -54,7 +49,7 @@ std::vector<Cube> cubesOf(const std::string& text, int n) {
 bool covers(const std::vector<Cube>& cubes, const Tfuncvector& v) {
     for (std::size_t row = 0; row < v.values.size(); ++row) {
         bool any = false;
-        for (const Cube& c : cubes) any = any || c.holds(row);
+        for (const Cube& c : cubes) any = any || c.covers(row);
         if (any != (v.values[row] == 1)) return false;
     }
     return true;
@@ -64,7 +59,7 @@ std::string digitsOf(int n, const std::vector<Cube>& cubes) {
     std::string digits(std::size_t{1} << n, '0');
     for (std::size_t row = 0; row < digits.size(); ++row) {
         for (const Cube& c : cubes) {
-            if (c.holds(row)) digits[row] = '1';
+            if (c.covers(row)) digits[row] = '1';
         }
     }
     return digits;
@@ -78,11 +73,11 @@ std::vector<Cube> separatedCubes(int n, int k, std::mt19937_64& rng) {
         Cube c;
         for (int j = 0; j < n; ++j) {
             if (rng() % 3 == 0) continue;
-            c.care |= std::uint64_t{1} << j;
-            if (rng() % 2) c.value |= std::uint64_t{1} << j;
+            c.present |= std::uint64_t{1} << j;
+            if (rng() % 2) c.polarity |= std::uint64_t{1} << j;
         }
         bool apart = true;
-        for (const Cube& d : cubes) apart = apart && std::popcount((c.value ^ d.value) & c.care & d.care) >= 2;
+        for (const Cube& d : cubes) apart = apart && std::popcount((c.polarity ^ d.polarity) & c.present & d.present) >= 2;
         if (apart) cubes.push_back(c);
     }
     return cubes;

@@ -93,7 +93,7 @@ std::vector<std::string> primeTexts(const Tfuncvector& v) {
     }
     std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
     std::vector<std::string> texts;
-    for (const auto& m : primeImplicants(minterms, n)) texts.push_back(implicantText(m, names));
+    for (const auto& m : primeImplicants(minterms, n)) texts.push_back(termText(m, names));
     return texts;
 }
 

@@ -62,9 +62,9 @@ TEST(PrimesBySplitting, SameListInTheGluingsOrder) {
         }
     }
     for (const Case& c : cases) {
-        const std::vector<Implicant> glued = primeImplicants(c.rows, c.inputs);
+        const std::vector<Cube> glued = primeImplicants(c.rows, c.inputs);
         GluingRun run;
-        const std::vector<Implicant> split = primesBySplitting(c.rows, c.inputs, &run);
+        const std::vector<Cube> split = primesBySplitting(c.rows, c.inputs, &run);
         EXPECT_EQ(run.outcome, GluingRun::Outcome::Done) << c.name;
         ASSERT_EQ(split.size(), glued.size()) << c.name;
         for (std::size_t j = 0; j < split.size(); ++j) {
@@ -81,7 +81,7 @@ TEST(PrimesBySplitting, CarryOfEightBitOperandsHasItsPrimes) {
     std::vector<char> on(std::size_t{1} << n, 0);
     const auto rows = rowsOf(n, [](std::uint64_t r) { return carry(r, 8); });
     for (std::uint64_t r : rows) on[r] = 1;
-    const std::vector<Implicant> primes = primesBySplitting(rows, n);
+    const std::vector<Cube> primes = primesBySplitting(rows, n);
     ASSERT_EQ(primes.size(), 255u);
     // Whether every row of the cube (present, polarity) is true.
     auto inside = [&](std::uint64_t present, std::uint64_t polarity) {
@@ -95,7 +95,7 @@ TEST(PrimesBySplitting, CarryOfEightBitOperandsHasItsPrimes) {
     };
     std::vector<char> covered(on.size(), 0);
     for (std::size_t j = 0; j < primes.size(); ++j) {
-        const Implicant& p = primes[j];
+        const Cube& p = primes[j];
         EXPECT_TRUE(inside(p.present, p.polarity)) << j;
         for (std::uint64_t rest = p.present; rest != 0; rest &= rest - 1) {
             const std::uint64_t literal = rest & (~rest + 1);
