@@ -43,12 +43,12 @@ void compare(const char* form, const qv::Tfuncvector& searched, const qv::Tfuncv
         params.allowLongTasks = allow;
         const auto actual = solver(given, params);
         if (expected.refused) {
-            if (actual.status != qv::MinFormStatus::LongTaskRefused || !actual.text.empty())
-                fail(form, given, "(refused)", actual.text);
+            if (actual.status != qv::MinFormStatus::LongTaskRefused || !actual.text().empty())
+                fail(form, given, "(refused)", actual.text());
             continue;
         }
         if (actual.status != qv::MinFormStatus::Ok) fail(form, given, expected.text, "(not Ok)");
-        if (actual.text != expected.text) fail(form, given, expected.text, actual.text);
+        if (actual.text() != expected.text) fail(form, given, expected.text, actual.text());
     }
 }
 

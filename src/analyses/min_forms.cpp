@@ -2,7 +2,8 @@
 // glue are read from the vector (complemented for the CNF), the primes come
 // in the order of the gluing stages (from the stages themselves where they are
 // shown, else from splitting the table), the exact minimum cover picks the
-// terms, and only the final writing differs between the forms.
+// terms, and only the final writing differs between the forms: the result
+// keeps the chosen primes, and its text is written from them.
 #include "analyses/min_forms.h"
 
 #include <cstddef>
@@ -17,8 +18,6 @@ namespace qv {
 
 namespace {
 
-enum class Form { Disjunctive, Conjunctive };
-
 // The rows of the function to minimise: `onRows` must be covered, `gluingRows`
 // (the on rows and the don't-care rows, ascending) start the gluing.
 struct RowSets {
@@ -29,7 +28,7 @@ struct RowSets {
 // Reads rows 0 .. rowCount-1; rows past the stored values count as 0. The
 // conjunctive form searches the complement: 0 and 1 swap, don't-care stays.
 RowSets readRowSets(const Tfuncvector& vector, const VectorRows& layout, long long rowCount,
-                    Form form) {
+                    MinFormKind form) {
     RowSets sets;
     for (long long row = 0; row < rowCount; ++row) {
         const std::uint8_t stored = row < layout.rows ? vector.values[static_cast<std::size_t>(row)] : 0;
@@ -37,7 +36,7 @@ RowSets readRowSets(const Tfuncvector& vector, const VectorRows& layout, long lo
             sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
             continue;
         }
-        const bool on = (stored != 0) != (form == Form::Conjunctive);
+        const bool on = (stored != 0) != (form == MinFormKind::Conjunctive);
         if (!on) continue;
         sets.onRows.push_back(static_cast<std::uint64_t>(row));
         sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
@@ -58,11 +57,12 @@ std::vector<int> essentialPrimes(const std::vector<std::vector<int>>& chart, std
     return essential;
 }
 
-MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params, Form form) {
+MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params, MinFormKind form) {
     MinFormResult result;
+    result.kind = form;
     auto refuse = [&result](MinFormStatus status) {
         result.status = status;
-        result.text.clear();
+        result.terms.clear();
         return result;
     };
     // The inputs are the alphabet entries that are not the constants "0" and
@@ -77,13 +77,14 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     // conjunctive form needs every row, since a missing row is a true row of
     // the complement: the full table must fit the row limit.
     long long rowCount = layout.rows;
-    if (form == Form::Conjunctive) {
+    if (form == MinFormKind::Conjunctive) {
         if (n > kMaxMinFormInputs) return refuse(MinFormStatus::TooLarge);
         rowCount = 1LL << n;
     }
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(n));
-    for (int index : layout.inputs) names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
+    result.inputs.reserve(static_cast<std::size_t>(n));
+    for (int index : layout.inputs) {
+        result.inputs.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
+    }
 
     const RowSets sets = readRowSets(vector, layout, rowCount, form);
     MinFormSteps* steps = nullptr;
@@ -116,10 +117,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     if (primes.size() > kShortTaskPrimes && !params.allowLongTasks) {
         return refuse(MinFormStatus::LongTaskRefused);
     }
-    if (sets.onRows.empty()) {
-        result.text.assign(1, form == Form::Disjunctive ? '0' : '1');
-        return result;
-    }
+    if (sets.onRows.empty()) return result;  // no term: "0", or the CNF's "1"
 
     // Column j of the cover problem: the on rows (by their place in
     // `onRows`) that prime j covers.
@@ -164,23 +162,30 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
         steps->minimumTerms = static_cast<int>(found.chosen.size());
     }
 
-    const char joiner = form == Form::Disjunctive ? '|' : '&';
-    for (int j : found.chosen) {
-        const Cube& prime = primes[static_cast<std::size_t>(j)];
-        if (!result.text.empty()) result.text += joiner;
-        result.text += form == Form::Disjunctive ? termText(prime, names) : clauseText(prime, names);
-    }
+    for (int j : found.chosen) result.terms.push_back(primes[static_cast<std::size_t>(j)]);
     return result;
 }
 
 }  // namespace
 
+std::string MinFormResult::text() const {
+    if (status != MinFormStatus::Ok) return {};
+    const bool disjunctive = kind == MinFormKind::Disjunctive;
+    if (terms.empty()) return disjunctive ? "0" : "1";
+    std::string written;
+    for (const Cube& term : terms) {
+        if (!written.empty()) written += disjunctive ? '|' : '&';
+        written += disjunctive ? termText(term, inputs) : clauseText(term, inputs);
+    }
+    return written;
+}
+
 MinFormResult minDnf(const Tfuncvector& vector, const MinFormParams& params) {
-    return minimalForm(vector, params, Form::Disjunctive);
+    return minimalForm(vector, params, MinFormKind::Disjunctive);
 }
 
 MinFormResult minCnf(const Tfuncvector& vector, const MinFormParams& params) {
-    return minimalForm(vector, params, Form::Conjunctive);
+    return minimalForm(vector, params, MinFormKind::Conjunctive);
 }
 
 }  // namespace qv

@@ -23,10 +23,6 @@ namespace qv {
 // columns) than this are given as counts.
 inline constexpr std::size_t kMaxStepRows = 64;
 
-// Which minimal form a search made: the conjunctive one searched the
-// complemented vector and writes each chosen prime as the clause of its negation.
-enum class MinFormKind { Disjunctive, Conjunctive };
-
 // The steps of one minimal-form search over the inputs `names` (alphabet
 // order), headed by the keyword's word (such as "mindnf").
 void showMinFormSteps(Output& out, const MinFormSteps& steps, const std::vector<std::string>& names,

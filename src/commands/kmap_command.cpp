@@ -58,29 +58,14 @@ void showKmap(Session& session, const std::string& line) {
         return;
     }
 
-    MinFormParams params = minFormParams(session);
-    params.recordSteps = true;
-    const MinFormResult form = minDnf(vector, params);
+    const MinFormResult form = minDnf(vector, minFormParams(session));
     const std::string formula = minFormText(form, session);
     if (session.failed()) return;
 
-    std::vector<std::string> names;
-    for (int index : inputs.inputs) names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
     KmapView view;
     view.formula = formula;
-    fillGrid(vector, names, view);
-
-    // The chosen primes in the order of the form's text.
-    std::vector<Cube> cubes;
-    std::vector<std::string> texts;
-    if (form.steps) {
-        for (int j : form.steps->chosen) {
-            const Cube& prime = form.steps->primes[static_cast<std::size_t>(j)];
-            cubes.push_back(prime);
-            texts.push_back(termText(prime, names));
-        }
-    }
-    const std::optional<KmapLayout> layout = kmapLayout(n, cubes);
+    fillGrid(vector, form.inputs, view);
+    const std::optional<KmapLayout> layout = kmapLayout(n, form.terms);
     if (!layout) {
         session.setError(ErrUnallowed);
         return;
@@ -88,7 +73,7 @@ void showKmap(Session& session, const std::string& line) {
     for (std::size_t t = 0; t < layout->terms.size(); ++t) {
         const KmapTermLayout& placed = layout->terms[t];
         const KmapColour& c = kKmapPalette[static_cast<std::size_t>(placed.colour)];
-        KmapTermView term{texts[t], Rgb{c.red, c.green, c.blue}, placed.inset, {}};
+        KmapTermView term{termText(form.terms[t], form.inputs), Rgb{c.red, c.green, c.blue}, placed.inset, {}};
         for (const KmapRectangle& q : placed.rectangles)
             term.outlines.push_back({q.firstRow, q.lastRow, q.firstColumn, q.lastColumn, q.openTop, q.openBottom,
                                      q.openLeft, q.openRight});

@@ -34,7 +34,7 @@ inline std::string minFormText(const MinFormResult& result, Session& session) {
         session.setError(error);
         return std::string();
     }
-    return result.text;
+    return result.text();
 }
 
 }  // namespace qv

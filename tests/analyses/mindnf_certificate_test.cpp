@@ -15,6 +15,7 @@
 #include "analyses/min_forms.h"
 #include "analyses/min_forms_reference.h"
 #include "support/cover_reference.h"
+#include "support/form_check.h"
 #include "support/values.h"
 
 namespace qv {
@@ -26,33 +27,6 @@ std::vector<std::string> inputNames(int n) {
     std::vector<std::string> names;
     for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
     return names;
-}
-
-// The cubes of a DNF text such as "!a&b|c" over inputs named a, b, ...
-std::vector<Cube> cubesOf(const std::string& text, int n) {
-    std::vector<Cube> cubes(1);
-    bool negated = false;
-    for (char ch : text) {
-        if (ch == '|') cubes.emplace_back();
-        else if (ch == '!') negated = true;
-        else if (ch >= 'a' && ch < 'a' + n) {
-            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - (ch - 'a'));
-            cubes.back().present |= bit;
-            if (!negated) cubes.back().polarity |= bit;
-            negated = false;
-        }
-    }
-    return cubes;
-}
-
-// Whether the DNF is 1 on exactly the true rows.
-bool covers(const std::vector<Cube>& cubes, const Tfuncvector& v) {
-    for (std::size_t row = 0; row < v.values.size(); ++row) {
-        bool any = false;
-        for (const Cube& c : cubes) any = any || c.covers(row);
-        if (any != (v.values[row] == 1)) return false;
-    }
-    return true;
 }
 
 std::string digitsOf(int n, const std::vector<Cube>& cubes) {
@@ -93,8 +67,8 @@ TEST(MinDnfCertificate, SeparatedCubesAreProvedMinimal) {
         const auto v = makeVector(inputNames(n), digitsOf(n, separatedCubes(n, k, rng)));
         const auto o = dnf(v);
         ASSERT_EQ(o.status, MinFormStatus::Ok) << "round " << round;
-        const auto cubes = cubesOf(o.text, n);
-        EXPECT_TRUE(covers(cubes, v)) << "round " << round << ": " << o.text;
+        const std::vector<Cube>& cubes = o.terms;
+        EXPECT_TRUE(testing::agreesOnSpecifiedRows(o, v)) << "round " << round << ": " << o.text();
         EXPECT_EQ(cubes.size(), static_cast<std::size_t>(k)) << "round " << round;
         EXPECT_EQ(min_forms_reference::independentTrueRows(v, rng), static_cast<std::size_t>(k)) << "round " << round;
     }
@@ -112,8 +86,8 @@ TEST(MinDnfCertificate, RandomFunctionsOfEightToTenInputs) {
         const auto v = makeVector(inputNames(n), digits);
         const auto o = dnf(v);
         ASSERT_EQ(o.status, MinFormStatus::Ok) << "round " << round;
-        const auto cubes = cubesOf(o.text, n);
-        ASSERT_TRUE(covers(cubes, v)) << "round " << round << ": " << o.text;
+        const std::vector<Cube>& cubes = o.terms;
+        ASSERT_TRUE(testing::agreesOnSpecifiedRows(o, v)) << "round " << round << ": " << o.text();
         const std::size_t bound = min_forms_reference::independentTrueRows(v, shuffles);
         EXPECT_GE(cubes.size(), bound) << "round " << round;
         if (cubes.size() == bound) {

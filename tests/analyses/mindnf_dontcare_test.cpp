@@ -7,12 +7,12 @@
 #include <bit>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analyses/min_forms.h"
 #include "analyses/min_forms_reference.h"
+#include "support/form_check.h"
 
 namespace qv {
 namespace {
@@ -45,69 +45,6 @@ std::string randomDigits(int n, double density, double dontCare, std::mt19937_64
 MinFormResult dnf(const Tfuncvector& v, bool allowLongTasks = false) { return minDnf(v, MinFormParams{allowLongTasks}); }
 MinFormResult cnf(const Tfuncvector& v, bool allowLongTasks = false) { return minCnf(v, MinFormParams{allowLongTasks}); }
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, sep);) parts.push_back(part);
-    return parts;
-}
-
-// A conjunction (or disjunction) of literals as masks over n inputs: the
-// first input owns the highest bit.
-struct Literals {
-    std::uint64_t present = 0;
-    std::uint64_t plain = 0;  // the literal is the input itself
-};
-
-Literals parseLiterals(const std::string& text, char sep, const std::vector<std::string>& names) {
-    Literals l;
-    const int n = static_cast<int>(names.size());
-    for (const auto& literal : split(text, sep)) {
-        const bool negated = !literal.empty() && literal[0] == '!';
-        const auto it = std::find(names.begin(), names.end(), negated ? literal.substr(1) : literal);
-        EXPECT_NE(it, names.end()) << literal;
-        if (it == names.end()) continue;
-        const std::uint64_t bit = std::uint64_t{1} << (n - 1 - static_cast<int>(it - names.begin()));
-        l.present |= bit;
-        if (!negated) l.plain |= bit;
-    }
-    return l;
-}
-
-// The value of a DNF text on a row, read independently of the code that wrote it.
-bool dnfHolds(const std::string& text, const std::vector<std::string>& names, std::uint64_t row) {
-    if (text == "0") return false;
-    for (const auto& term : split(text, '|')) {
-        if (term == "1") return true;
-        const auto l = parseLiterals(term, '&', names);
-        if (((row ^ l.plain) & l.present) == 0) return true;
-    }
-    return false;
-}
-
-// The value of a CNF text "(..|..)&(..)" on a row.
-bool cnfHolds(const std::string& text, const std::vector<std::string>& names, std::uint64_t row) {
-    if (text == "1") return true;
-    if (text == "0") return false;
-    for (const auto& clause : split(text, '&')) {
-        EXPECT_TRUE(clause.size() > 2 && clause.front() == '(' && clause.back() == ')') << clause;
-        const auto l = parseLiterals(clause.substr(1, clause.size() - 2), '|', names);
-        if ((~(row ^ l.plain) & l.present) == 0) return false;  // every literal false
-    }
-    return true;
-}
-
-// Whether the form agrees with the vector on every specified row.
-template <class Holds>
-bool agreesOnSpecifiedRows(const std::string& text, const Tfuncvector& v, Holds holds) {
-    const std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
-    for (std::size_t row = 0; row < v.values.size(); ++row) {
-        if (v.values[row] == kDontCare) continue;
-        if (holds(text, names, row) != (v.values[row] == 1)) return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 // The examples and the edge cases.
 
@@ -139,9 +76,9 @@ TEST(MinForms, ExamplesAndEdgeCases) {
         const auto d = dnf(v);
         const auto k = cnf(v);
         EXPECT_EQ(d.status, MinFormStatus::Ok) << c.digits;
-        EXPECT_EQ(d.text, c.dnf) << c.digits;
+        EXPECT_EQ(d.text(), c.dnf) << c.digits;
         EXPECT_EQ(k.status, MinFormStatus::Ok) << c.digits;
-        EXPECT_EQ(k.text, c.cnf) << c.digits;
+        EXPECT_EQ(k.text(), c.cnf) << c.digits;
     }
 }
 
@@ -152,21 +89,20 @@ void expectBothAsExhaustive(const Tfuncvector& v, bool allowLongTasks, const std
     struct Form {
         min_forms_reference::ExhaustiveResult expected;
         MinFormResult actual;
-        bool (*holds)(const std::string&, const std::vector<std::string>&, std::uint64_t);
     };
     const Form forms[] = {
-        {min_forms_reference::exhaustiveMinDnf(v, allowLongTasks), dnf(v, allowLongTasks), &dnfHolds},
-        {min_forms_reference::exhaustiveMinCnf(v, allowLongTasks), cnf(v, allowLongTasks), &cnfHolds},
+        {min_forms_reference::exhaustiveMinDnf(v, allowLongTasks), dnf(v, allowLongTasks)},
+        {min_forms_reference::exhaustiveMinCnf(v, allowLongTasks), cnf(v, allowLongTasks)},
     };
     for (const auto& form : forms) {
         if (form.expected.refused) {
             EXPECT_EQ(form.actual.status, MinFormStatus::LongTaskRefused) << label;
-            EXPECT_EQ(form.actual.text, "") << label;
+            EXPECT_EQ(form.actual.text(), "") << label;
             continue;
         }
         EXPECT_EQ(form.actual.status, MinFormStatus::Ok) << label;
-        EXPECT_EQ(form.actual.text, form.expected.text) << label;
-        EXPECT_TRUE(agreesOnSpecifiedRows(form.actual.text, v, form.holds)) << label << ": " << form.actual.text;
+        EXPECT_EQ(form.actual.text(), form.expected.text) << label;
+        EXPECT_TRUE(testing::agreesOnSpecifiedRows(form.actual, v)) << label << ": " << form.actual.text();
     }
 }
 
@@ -226,7 +162,7 @@ TEST(MinForms, DontCarePrimesCountTowardsTheLongTaskLimit) {
     EXPECT_EQ(dnf(v, false).status, MinFormStatus::LongTaskRefused);
     expectBothAsExhaustive(v, true, "one true row");
     // The largest selection: the last prime over row 0, glued last in stage 2.
-    EXPECT_EQ(dnf(v, true).text, "!b&!c&!d&!e");
+    EXPECT_EQ(dnf(v, true).text(), "!b&!c&!d&!e");
 }
 
 // ---------------------------------------------------------------------------
@@ -247,18 +183,16 @@ TEST(MinForms, LargerPartialFunctionsReachAProvedMinimum) {
         struct Form {
             const Tfuncvector& given;
             MinFormResult actual;
-            char joiner;
-            bool (*holds)(const std::string&, const std::vector<std::string>&, std::uint64_t);
         };
         const Form forms[] = {
-            {sparse, dnf(sparse, true), '|', &dnfHolds},
-            {dense, cnf(dense, true), '&', &cnfHolds},
+            {sparse, dnf(sparse, true)},
+            {dense, cnf(dense, true)},
         };
         const std::size_t bound = min_forms_reference::independentTrueRows(sparse, rng);
         for (const auto& form : forms) {
             ASSERT_EQ(form.actual.status, MinFormStatus::Ok) << "round " << round;
-            EXPECT_TRUE(agreesOnSpecifiedRows(form.actual.text, form.given, form.holds)) << "round " << round;
-            const std::size_t terms = split(form.actual.text, form.joiner).size();
+            EXPECT_TRUE(testing::agreesOnSpecifiedRows(form.actual, form.given)) << "round " << round;
+            const std::size_t terms = form.actual.terms.size();
             EXPECT_GE(terms, bound) << "round " << round;
             proved += terms == bound;
         }
@@ -279,7 +213,7 @@ TEST(MinForms, StepsAreRecordedOnlyWhenAsked) {
     const auto result = minDnf(v, params);
     ASSERT_TRUE(result.steps.has_value());
     const auto& steps = *result.steps;
-    EXPECT_EQ(result.text, "!a&!c|!b&c|a&b");
+    EXPECT_EQ(result.text(), "!a&!c|!b&c|a&b");
     // Stage 1: six minterms, all glued; stage 2: six pairs, none glued.
     ASSERT_EQ(steps.stages.size(), 2u);
     EXPECT_EQ(steps.stages[0].implicants.size(), 6u);
@@ -292,12 +226,14 @@ TEST(MinForms, StepsAreRecordedOnlyWhenAsked) {
     EXPECT_TRUE(steps.essential.empty());
     EXPECT_EQ(steps.chosen, (std::vector<int>{1, 2, 5}));
     EXPECT_EQ(steps.minimumTerms, 3);
+    // The form's terms are the chosen primes, in their order.
+    EXPECT_EQ(result.terms, (std::vector<Cube>{steps.primes[1], steps.primes[2], steps.primes[5]}));
 
     // The CNF records the search on the complement: 01-0 complemented is
     // 10-1, primes !b and a, each alone on a row.
     const auto clauses = minCnf(partialVector({"a", "b"}, "01-0"), params);
     ASSERT_TRUE(clauses.steps.has_value());
-    EXPECT_EQ(clauses.text, "(b)&(!a)");
+    EXPECT_EQ(clauses.text(), "(b)&(!a)");
     EXPECT_EQ(clauses.steps->chartRows, (std::vector<std::uint64_t>{0, 3}));
     EXPECT_EQ(clauses.steps->essential, (std::vector<int>{0, 1}));
     EXPECT_EQ(clauses.steps->chosen, (std::vector<int>{0, 1}));

@@ -40,7 +40,7 @@ TEST(MinDnfSymmetric, EverySymmetricFunctionOfFiveAndSixInputsMatchesThePlainSea
             if (expected.empty()) continue;
             const auto result = minDnf(v, MinFormParams{true, kNoLongTaskControl});
             ASSERT_EQ(result.status, MinFormStatus::Ok) << n << " inputs, weights " << byWeight;
-            EXPECT_EQ(result.text, expected) << n << " inputs, weights " << byWeight;
+            EXPECT_EQ(result.text(), expected) << n << " inputs, weights " << byWeight;
             ++checked;
             std::vector<std::uint64_t> minterms;
             for (std::size_t k = 0; k < v.values.size(); ++k) {

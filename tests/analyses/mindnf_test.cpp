@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "analyses/min_forms_reference.h"
 #include "commands/min_form_error.h"
 #include "support/cover_reference.h"
+#include "support/form_check.h"
 #include "support/values.h"
 
 namespace qv {
@@ -29,68 +29,30 @@ using testing::randomVector;
 struct Outcome {
     std::string text;
     int error = 0;
+    MinFormResult form;
 };
 
 // The text and the error a command would report for the minimal form.
 Outcome minimise(const Tfuncvector& v, bool allowLongTasks, const LongTaskControl& control = kNoLongTaskControl) {
     const auto result = minDnf(v, MinFormParams{allowLongTasks, control});
     Outcome o;
-    o.text = result.text;
+    o.text = result.text();
     o.error = minFormError(result.status);
+    o.form = result;
     return o;
 }
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, sep);) parts.push_back(part);
-    return parts;
-}
-
-// Evaluates a disjunctive form over the vector's inputs on every row and
-// compares with the vector: true when the form reproduces it exactly.
-bool reproduces(const std::string& text, const Tfuncvector& v) {
-    const auto& names = v.alphabet.names;
-    const int n = v.alphabet.inputCount();
-    struct Term {
-        std::uint64_t present = 0;
-        std::uint64_t polarity = 0;
-    };
-    std::vector<Term> terms;
-    if (text != "0") {
-        for (const auto& word : split(text, '|')) {
-            Term term;
-            if (word != "1") {
-                for (const auto& literal : split(word, '&')) {
-                    const bool negated = !literal.empty() && literal[0] == '!';
-                    const std::string name = negated ? literal.substr(1) : literal;
-                    int input = -1;
-                    for (int j = 0; j < n; ++j) {
-                        if (names[static_cast<std::size_t>(j) + 2] == name) input = j;
-                    }
-                    if (input < 0) return false;  // not an input name
-                    const std::uint64_t bit = std::uint64_t{1} << (n - 1 - input);
-                    term.present |= bit;
-                    if (!negated) term.polarity |= bit;
-                }
-            }
-            terms.push_back(term);
-        }
-    }
-    for (std::size_t row = 0; row < v.values.size(); ++row) {
-        bool value = false;
-        for (const auto& term : terms) value = value || ((row ^ term.polarity) & term.present) == 0;
-        if (value != v.value(static_cast<int>(row))) return false;
-    }
-    return true;
-}
-
-std::vector<std::string> primeTexts(const Tfuncvector& v) {
-    const int n = v.alphabet.inputCount();
+std::vector<std::uint64_t> trueRows(const Tfuncvector& v) {
     std::vector<std::uint64_t> minterms;
     for (std::size_t k = 0; k < v.values.size(); ++k) {
         if (v.values[k]) minterms.push_back(k);
     }
+    return minterms;
+}
+
+std::vector<std::string> primeTexts(const Tfuncvector& v) {
+    const int n = v.alphabet.inputCount();
+    const std::vector<std::uint64_t> minterms = trueRows(v);
     std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
     std::vector<std::string> texts;
     for (const auto& m : primeImplicants(minterms, n)) texts.push_back(termText(m, names));
@@ -249,7 +211,7 @@ TEST(MinDnf, LargerFunctionsAgreeWithAPlainCoverSearch) {
         if (expected.empty()) continue;
         const auto o = minimise(v, true);
         EXPECT_EQ(o.text, expected) << "round " << round;
-        EXPECT_TRUE(reproduces(o.text, v)) << "round " << round;
+        EXPECT_TRUE(testing::agreesOnSpecifiedRows(o.form, v)) << "round " << round;
         ++checked;
     }
     EXPECT_GT(checked, 20);
@@ -270,8 +232,8 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
         const auto v = randomVector(s.n, s.density, rng);
         const auto o = minimise(v, true);
         EXPECT_EQ(o.error, 0);
-        EXPECT_TRUE(reproduces(o.text, v)) << s.n << " inputs";
-        const auto terms = split(o.text, '|');
+        EXPECT_TRUE(testing::agreesOnSpecifiedRows(o.form, v)) << s.n << " inputs";
+        const std::vector<Cube>& terms = o.form.terms;
         const int size = static_cast<int>(terms.size());
         EXPECT_GT(testing::lagrangianLowerBound(testing::primeChart(v, s.n), size), size - 1 + 1e-6)
             << s.n << " inputs";
@@ -279,9 +241,9 @@ TEST(MinDnf, DenseFunctionsAreCoveredExactlyWithTheProvedMinimum) {
         EXPECT_GE(terms.size(), bound) << s.n << " inputs";
         proved += terms.size() == bound;
         // Every term is a prime implicant.
-        const auto texts = primeTexts(v);
-        for (const auto& term : terms) {
-            EXPECT_NE(std::find(texts.begin(), texts.end(), term), texts.end()) << term;
+        const auto primes = primeImplicants(trueRows(v), s.n);
+        for (const Cube& term : terms) {
+            EXPECT_NE(std::find(primes.begin(), primes.end(), term), primes.end()) << termText(term, o.form.inputs);
         }
     }
     // The rows that share no prime prove one of the three (10 inputs); the
@@ -295,8 +257,8 @@ TEST(MinDnf, ExclusiveOrOfTenKeepsEveryMinterm) {
     const auto v = makeVector(inputNames(10), digits);
     const auto o = minimise(v, true);
     EXPECT_EQ(o.error, 0);
-    EXPECT_EQ(split(o.text, '|').size(), 512u);
-    EXPECT_TRUE(reproduces(o.text, v));
+    EXPECT_EQ(o.form.terms.size(), 512u);
+    EXPECT_TRUE(testing::agreesOnSpecifiedRows(o.form, v));
 }
 
 // ---------------------------------------------------------------------------
@@ -343,7 +305,7 @@ TEST(MinDnf, ProgressRisesToOneOnASearchThatEnds) {
     control.progress = [&](double x) { reports.push_back(x); };
     const auto o = minimise(v, true, control);
     EXPECT_EQ(o.error, 0);
-    EXPECT_TRUE(reproduces(o.text, v));
+    EXPECT_TRUE(testing::agreesOnSpecifiedRows(o.form, v));
     ASSERT_FALSE(reports.empty());
     EXPECT_DOUBLE_EQ(reports.back(), 1.0);
     for (std::size_t i = 0; i < reports.size(); ++i) {

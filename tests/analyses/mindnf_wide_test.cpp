@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,10 +43,10 @@ std::string termText(const std::vector<int>& literal) {
     return text.empty() ? "1" : text;
 }
 
-std::set<std::string> termsOf(const std::string& text) {
+// The terms of a form, as texts.
+std::set<std::string> termsOf(const MinFormResult& form) {
     std::set<std::string> terms;
-    std::stringstream in(text);
-    for (std::string term; std::getline(in, term, '|');) terms.insert(term);
+    for (const Cube& term : form.terms) terms.insert(termText(term, form.inputs));
     return terms;
 }
 
@@ -90,12 +89,12 @@ TEST(MinDnfWide, ComparatorsAndCarriesHaveTheirChainTerms) {
     for (int k : {6, 7}) {
         const auto greater = minimiseLong(vectorOf(2 * k, [k](std::uint32_t r) { return operandA(r, k) > operandB(r, k); }));
         ASSERT_EQ(greater.status, MinFormStatus::Ok) << k;
-        EXPECT_EQ(termsOf(greater.text), chainTerms(k, -1)) << k;
-        EXPECT_EQ(termsOf(greater.text).size(), (1u << k) - 1) << k;
+        EXPECT_EQ(termsOf(greater), chainTerms(k, -1)) << k;
+        EXPECT_EQ(termsOf(greater).size(), (1u << k) - 1) << k;
 
         const auto carry = minimiseLong(vectorOf(2 * k, [k](std::uint32_t r) { return operandA(r, k) + operandB(r, k) >= (1u << k); }));
         ASSERT_EQ(carry.status, MinFormStatus::Ok) << k;
-        EXPECT_EQ(termsOf(carry.text), chainTerms(k, 1)) << k;
+        EXPECT_EQ(termsOf(carry), chainTerms(k, 1)) << k;
     }
 }
 
@@ -123,7 +122,7 @@ TEST(MinDnfWide, MultiplexerIsItsSelectTerms) {
         }
         const auto o = minimiseLong(v);
         ASSERT_EQ(o.status, MinFormStatus::Ok) << n;
-        EXPECT_EQ(termsOf(o.text), expected) << n;
+        EXPECT_EQ(termsOf(o), expected) << n;
     }
 }
 
@@ -164,7 +163,7 @@ TEST(MinDnfWide, ThresholdFunctionIsItsMinimalTrueSets) {
         }
         const auto o = minimiseLong(vectorOf(n, [&](std::uint32_t r) { return weightOf(r) >= c.threshold; }));
         ASSERT_EQ(o.status, MinFormStatus::Ok) << n;
-        EXPECT_EQ(termsOf(o.text), expected) << n;
+        EXPECT_EQ(termsOf(o), expected) << n;
     }
 }
 
@@ -184,7 +183,7 @@ TEST(MinDnfWide, RowAndInputLimits) {
     // A 17-input DNF that stores few rows reads only those.
     const auto few = minDnf(wideVector(17, 8), MinFormParams{true});
     EXPECT_EQ(few.status, MinFormStatus::Ok);
-    EXPECT_EQ(few.text, "!x0&!x1&!x2&!x3&!x4&!x5&!x6&!x7&!x8&!x9&!x10&!x11&!x12&!x13&!x14&x15&x16");
+    EXPECT_EQ(few.text(), "!x0&!x1&!x2&!x3&!x4&!x5&!x6&!x7&!x8&!x9&!x10&!x11&!x12&!x13&!x14&x15&x16");
     // Half the rows of 16 inputs true at random: 69,268 primes over 32,863
     // rows in one part, a chart past the cell limit, refused as too large
     // (its two bit tables alone would take 570 MB).
@@ -197,7 +196,7 @@ TEST(MinDnfWide, RowAndInputLimits) {
     // The CNF at 16 inputs: one false row is one clause.
     const auto one = minCnf(vectorOf(16, [](std::uint32_t r) { return r != 5; }), MinFormParams{true});
     EXPECT_EQ(one.status, MinFormStatus::Ok);
-    EXPECT_EQ(one.text, "(a|b|c|d|e|f|g|h|i|j|k|l|m|!n|o|!p)");
+    EXPECT_EQ(one.text(), "(a|b|c|d|e|f|g|h|i|j|k|l|m|!n|o|!p)");
 }
 
 TEST(MinDnfWide, LongGluingStopsOrIsRefused) {
