@@ -215,14 +215,14 @@ std::string minFormValue(Session& session, const Tfuncvector& vector, std::strin
 }
 
 std::string polyValue(Session& session, const Tfuncvector& vector, std::string_view word) {
+    PolyResult result = zhegalkinPolynomial(vector, session.options.showSteps);
     if (session.options.showSteps) {
-        std::optional<ZhegalkinSteps> found = zhegalkinSteps(vector);
-        auto steps = found ? std::make_shared<const ZhegalkinSteps>(std::move(*found)) : nullptr;
+        auto steps = result.steps ? std::make_shared<const ZhegalkinSteps>(std::move(*result.steps)) : nullptr;
         session.pendingSteps.push_back([steps, names = inputNames(vector), w = std::string(word)](Output& out) {
             showZhegalkinSteps(out, steps.get(), names, w);
         });
     }
-    return polyText(vector);
+    return result.text;
 }
 
 void writePendingSteps(Session& session) {
