@@ -89,7 +89,6 @@ std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<Cube>& te
         for (std::size_t j = 0; j < i; ++j) {
             if (shareACell(c, cubes[j])) term.inset = std::max(term.inset, layout.terms[j].inset + 1);
         }
-        term.colour = static_cast<int>(i % kKmapPalette.size());
         layout.terms.push_back(std::move(term));
     }
     return layout;

@@ -16,6 +16,7 @@
 #include "commands/display.h"
 #include "commands/min_form_error.h"
 #include "engine/lexicon.h"
+#include "output/kmap_picture.h"
 
 namespace qv {
 
@@ -72,12 +73,9 @@ void showKmap(Session& session, const std::string& line) {
     }
     for (std::size_t t = 0; t < layout->terms.size(); ++t) {
         const KmapTermLayout& placed = layout->terms[t];
-        const KmapColour& c = kKmapPalette[static_cast<std::size_t>(placed.colour)];
-        KmapTermView term{termText(form.terms[t], form.inputs), Rgb{c.red, c.green, c.blue}, placed.inset, {}};
-        for (const KmapRectangle& q : placed.rectangles)
-            term.outlines.push_back({q.firstRow, q.lastRow, q.firstColumn, q.lastColumn, q.openTop, q.openBottom,
-                                     q.openLeft, q.openRight});
-        view.terms.push_back(std::move(term));
+        // The terms take the palette's colours in turn.
+        view.terms.push_back(KmapTermView{termText(form.terms[t], form.inputs), kKmapPalette[t % kKmapPalette.size()],
+                                          placed.inset, placed.rectangles});
     }
     showWithPicture(session, nullptr,
                     [&](Output& out, int number) { return out.kmapCover(operand, view, number); });

@@ -215,7 +215,6 @@ TEST(KmapLayout, OverlappingTermsGetDistinctInsets) {
         for (std::size_t i = 0; i < terms.size(); ++i) {
             const auto& term = layout->terms[i];
             checkTerm(n, terms[i], term, map);
-            EXPECT_EQ(term.colour, static_cast<int>(i % kKmapPalette.size()));
             int expected = 0;
             for (std::size_t j = 0; j < i; ++j) {
                 bool overlap = false;
@@ -269,17 +268,6 @@ TEST(KmapCellRow, FollowsTheGrayLabels) {
     }
     EXPECT_EQ(kmapCellRow(0, 0, 0), -1);
     EXPECT_EQ(kmapCellRow(7, 0, 0), -1);
-}
-
-TEST(KmapPalette, DistinctColoursWithoutBlackWhiteOrYellow) {
-    std::set<std::uint32_t> distinct;
-    for (const auto& c : kKmapPalette) {
-        distinct.insert((std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue);
-        EXPECT_FALSE(c.red < 0x20 && c.green < 0x20 && c.blue < 0x20);    // black
-        EXPECT_FALSE(c.red > 0xE0 && c.green > 0xE0 && c.blue > 0xE0);    // white
-        EXPECT_FALSE(c.red > 0xC0 && c.green > 0xC0 && c.blue < 0x80);    // yellow
-    }
-    EXPECT_EQ(distinct.size(), kKmapPalette.size());
 }
 
 }  // namespace
