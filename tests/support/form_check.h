@@ -1,11 +1,15 @@
 // Checks of a minimal form's terms against its function, read from the cubes
-// the form carries rather than from its text.
+// the form carries rather than from its text, and the prime list the search
+// starts from.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "analyses/min_forms.h"
+#include "analyses/primes.h"
 #include "workspace/types.h"
 
 namespace qv::testing {
@@ -27,6 +31,26 @@ inline bool agreesOnSpecifiedRows(const MinFormResult& form, const Tfuncvector& 
         if (formValue(form, row) != (v.values[row] == 1)) return false;
     }
     return true;
+}
+
+// The rows the gluing starts from: every row that is not 0 (the true rows and
+// the don't-care rows).
+inline std::vector<std::uint64_t> gluingRows(const Tfuncvector& v) {
+    std::vector<std::uint64_t> rows;
+    for (std::size_t k = 0; k < v.values.size(); ++k) {
+        if (v.values[k] != 0) rows.push_back(k);
+    }
+    return rows;
+}
+
+// The primes of the vector's function in the gluing's order, as term texts.
+inline std::vector<std::string> primeTexts(const Tfuncvector& v) {
+    const std::vector<std::string> names(v.alphabet.names.begin() + 2, v.alphabet.names.end());
+    std::vector<std::string> texts;
+    for (const Cube& prime : primeImplicants(gluingRows(v), v.alphabet.inputCount())) {
+        texts.push_back(termText(prime, names));
+    }
+    return texts;
 }
 
 }  // namespace qv::testing

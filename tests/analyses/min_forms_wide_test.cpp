@@ -84,7 +84,7 @@ std::set<std::string> chainTerms(int k, int bSign) {
     return terms;
 }
 
-TEST(MinDnfWide, ComparatorsAndCarriesHaveTheirChainTerms) {
+TEST(MinFormsWide, ComparatorsAndCarriesHaveTheirChainTerms) {
     // 12 and 14 inputs here; the benchmark runs the 16-input ones.
     for (int k : {6, 7}) {
         const auto greater = minimiseLong(vectorOf(2 * k, [k](std::uint32_t r) { return operandA(r, k) > operandB(r, k); }));
@@ -101,7 +101,7 @@ TEST(MinDnfWide, ComparatorsAndCarriesHaveTheirChainTerms) {
 // The 2^k:1 multiplexer (k select inputs, then 2^k data inputs), with `spare`
 // inputs in front that it ignores: its minimal DNF is the 2^k select terms,
 // each the select pattern of one data input and that input.
-TEST(MinDnfWide, MultiplexerIsItsSelectTerms) {
+TEST(MinFormsWide, MultiplexerIsItsSelectTerms) {
     struct Case {
         int k;
         int spare;
@@ -129,7 +129,7 @@ TEST(MinDnfWide, MultiplexerIsItsSelectTerms) {
 // A threshold function (sum of weights of the inputs at 1 reaches t) is
 // monotone: its minimal DNF is its minimal true weight sets, found here by
 // listing every set of inputs.
-TEST(MinDnfWide, ThresholdFunctionIsItsMinimalTrueSets) {
+TEST(MinFormsWide, ThresholdFunctionIsItsMinimalTrueSets) {
     struct Case {
         std::vector<int> weights;
         int threshold;
@@ -167,7 +167,7 @@ TEST(MinDnfWide, ThresholdFunctionIsItsMinimalTrueSets) {
     }
 }
 
-TEST(MinDnfWide, RowAndInputLimits) {
+TEST(MinFormsWide, RowAndInputLimits) {
     // 16 inputs is the widest: the CNF of a 17-input function is too large, as
     // is a DNF reading more than 65,536 rows.
     auto wideVector = [](int n, std::size_t values) {
@@ -199,7 +199,7 @@ TEST(MinDnfWide, RowAndInputLimits) {
     EXPECT_EQ(one.text(), "(a|b|c|d|e|f|g|h|i|j|k|l|m|!n|o|!p)");
 }
 
-TEST(MinDnfWide, LongGluingStopsOrIsRefused) {
+TEST(MinFormsWide, LongGluingStopsOrIsRefused) {
     // Half the rows at 16 inputs: hundreds of thousands of implicants to meet.
     std::uint64_t state = 12345;
     const auto v = vectorOf(16, [&](std::uint32_t) {
@@ -220,7 +220,7 @@ TEST(MinDnfWide, LongGluingStopsOrIsRefused) {
 // quiet count) whose first stage makes 454,304 implicants. The stop comes
 // before the second stage starts, and each index the stage fills or grows
 // polls too, so the run has met only the first stage's rows.
-TEST(MinDnfWide, CancelIsAnsweredInsideTheFirstStage) {
+TEST(MinFormsWide, CancelIsAnsweredInsideTheFirstStage) {
     std::vector<std::uint64_t> rows;
     for (std::uint64_t r = 0; r < (std::uint64_t{1} << 16); ++r) {
         bool any = false;
@@ -249,7 +249,7 @@ TEST(MinDnfWide, CancelIsAnsweredInsideTheFirstStage) {
 // two far-apart subcubes of dimension d has exactly 2 * 3^d implicants, of
 // which 2 * C(d, s) * 2^(d-s) have s absent inputs: the gluing meets each
 // once, whatever the number of inputs, and holds at most two such stages.
-TEST(MinDnfWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
+TEST(MinFormsWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
     struct Case {
         int inputs;
         int dimension;
