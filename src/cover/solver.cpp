@@ -22,13 +22,13 @@ Problem::Problem(int rows, const std::vector<std::vector<int>>& columns)
     columnTable.assign(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rowWords), 0);
     rowTable.assign(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnWords), 0);
     for (int j = 0; j < columnCount; ++j) {
-        Word* cb = &columnTable[static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords)];
+        Word* cb = columnTable.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords);
         for (int r : columns[static_cast<std::size_t>(j)]) {
             if (r < 0 || r >= rowCount || testBit(cb, r)) continue;
             setBit(cb, r);
             columnRows[static_cast<std::size_t>(j)].push_back(r);
             rowColumns[static_cast<std::size_t>(r)].push_back(j);
-            setBit(&rowTable[static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords)], j);
+            setBit(rowTable.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords), j);
         }
     }
 }

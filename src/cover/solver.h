@@ -107,11 +107,12 @@ inline constexpr int kOuterSteps = 10;
 struct Problem {
     Problem(int rows, const std::vector<std::vector<int>>& columns);
 
+    // Pointers into the tables (no element at all where the sets have no words).
     const Word* columnBits(int j) const {
-        return &columnTable[static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords)];
+        return columnTable.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords);
     }
     const Word* rowBits(int r) const {
-        return &rowTable[static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords)];
+        return rowTable.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords);
     }
 
     int rowCount = 0;
