@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 
 namespace {
 
@@ -75,8 +75,9 @@ void minimiseAll(benchmark::State& state, const std::vector<qv::Tfuncvector>& ve
         for (const auto& v : vectors) {
             const auto start = std::chrono::steady_clock::now();
             auto result = form(v, params);
+            std::string text = result.text();  // the statement's value
             const auto stop = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(result.text);
+            benchmark::DoNotOptimize(text);
             if (result.status != qv::MinFormStatus::Ok) state.SkipWithError("minimal form failed");
             ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
         }
@@ -127,8 +128,8 @@ void BM_ExclusiveOr(benchmark::State& state) {
     const auto v = exclusiveOr(static_cast<int>(state.range(0)));
     const qv::MinFormParams params{true};
     for (auto _ : state) {
-        auto result = qv::minDnf(v, params);
-        benchmark::DoNotOptimize(result.text);
+        std::string text = qv::minDnf(v, params).text();
+        benchmark::DoNotOptimize(text);
     }
 }
 BENCHMARK(BM_ExclusiveOr)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "mindnf_families.h"
 
 namespace {
@@ -36,24 +36,24 @@ void minimiseFamily(benchmark::State& state, const qv_bench::Family& family) {
         for (const auto& member : family.members) {
             qv::LongTaskControl control;
             control.deadline = std::chrono::steady_clock::now() + kLimit;
-            // Timed as the statement runs it: without the steps, whose
-            // gluing stages and chart are made only where they are shown.
+            // Timed as the statement runs it, the form's text written: without
+            // the steps, whose gluing stages and chart are made only where
+            // they are shown.
             qv::MinFormParams params{true, control};
             const auto start = std::chrono::steady_clock::now();
             auto result = qv::minDnf(member.vector, params);
+            std::string text = result.text();
             const auto stop = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(result.text);
+            benchmark::DoNotOptimize(text);
             const double took = std::chrono::duration<double, std::milli>(stop - start).count();
             std::vector<std::uint64_t> rows;
             for (std::size_t r = 0; r < member.vector.values.size(); ++r) {
                 if (member.vector.values[r] != 0) rows.push_back(r);
             }
             const std::size_t primes =
-                qv::mindnf_detail::primesBySplitting(rows, member.vector.alphabet.inputCount()).size();
+                qv::primesBySplitting(rows, member.vector.alphabet.inputCount()).size();
             primesMax = std::max(primesMax, primes);
-            const int terms = result.status != qv::MinFormStatus::Ok || result.text == "0"
-                                  ? 0
-                                  : 1 + static_cast<int>(std::count(result.text.begin(), result.text.end(), '|'));
+            const int terms = static_cast<int>(result.terms.size());
             if (result.status == qv::MinFormStatus::Stopped) {
                 ++stopped;
             } else if (result.status != qv::MinFormStatus::Ok) {

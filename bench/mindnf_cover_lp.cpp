@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 #include "mindnf_families.h"
 
 namespace {
@@ -19,7 +19,7 @@ void writeCover(const qv::Tfuncvector& v, int n, const std::filesystem::path& fi
     for (std::size_t r = 0; r < v.values.size(); ++r) {
         if (v.values[r] != 0) onRows.push_back(r);
     }
-    const auto primes = qv::mindnf_detail::primeImplicants(onRows, n);
+    const auto primes = qv::primeImplicants(onRows, n);
     std::ofstream out(file);
     out << "Minimize\n obj:";
     for (std::size_t j = 0; j < primes.size(); ++j) out << (j % 16 == 15 ? "\n" : "") << " + x" << j;

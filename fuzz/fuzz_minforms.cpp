@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms.h"
+#include "analyses/min_forms_reference.h"
 #include "workspace/types.h"
 
 namespace {
@@ -33,9 +33,9 @@ constexpr int kMaxInputs = 5;
 }
 
 void compare(const char* form, const qv::Tfuncvector& searched, const qv::Tfuncvector& given,
-             qv::mindnf_reference::ExhaustiveResult (*reference)(const qv::Tfuncvector&, bool),
+             qv::min_forms_reference::ExhaustiveResult (*reference)(const qv::Tfuncvector&, bool),
              qv::MinFormResult (*solver)(const qv::Tfuncvector&, const qv::MinFormParams&)) {
-    if (qv::mindnf_reference::primes(searched).size() > kMaxPrimes) return;
+    if (qv::min_forms_reference::primes(searched).size() > kMaxPrimes) return;
     // Both with long tasks allowed and refused: the limit must fall on the same functions.
     for (bool allow : {true, false}) {
         const auto expected = reference(given, allow);
@@ -43,12 +43,12 @@ void compare(const char* form, const qv::Tfuncvector& searched, const qv::Tfuncv
         params.allowLongTasks = allow;
         const auto actual = solver(given, params);
         if (expected.refused) {
-            if (actual.status != qv::MinFormStatus::LongTaskRefused || !actual.text.empty())
-                fail(form, given, "(refused)", actual.text);
+            if (actual.status != qv::MinFormStatus::LongTaskRefused || !actual.text().empty())
+                fail(form, given, "(refused)", actual.text());
             continue;
         }
         if (actual.status != qv::MinFormStatus::Ok) fail(form, given, expected.text, "(not Ok)");
-        if (actual.text != expected.text) fail(form, given, expected.text, actual.text);
+        if (actual.text() != expected.text) fail(form, given, expected.text, actual.text());
     }
 }
 
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         v.values[row] = dontCares ? static_cast<std::uint8_t>(code == 3 ? 1 : code)
                                   : static_cast<std::uint8_t>(code & 1u);
     }
-    compare("minimal DNF", v, v, &qv::mindnf_reference::exhaustiveMinDnf, &qv::minDnf);
-    compare("minimal CNF", qv::mindnf_reference::complemented(v), v, &qv::mindnf_reference::exhaustiveMinCnf,
+    compare("minimal DNF", v, v, &qv::min_forms_reference::exhaustiveMinDnf, &qv::minDnf);
+    compare("minimal CNF", qv::min_forms_reference::complemented(v), v, &qv::min_forms_reference::exhaustiveMinCnf,
             &qv::minCnf);
     return 0;
 }

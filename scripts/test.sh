@@ -12,8 +12,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 bash "$root/scripts/build.sh"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
+# The sanitizer stage solves the minimal forms' relaxations with the dense
+# simplex, build/ with CLP: both back ends pass the same tests.
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WITH_QT=OFF \
-      -DQUORVEL_SANITIZE=ON >/dev/null
+      -DQUORVEL_SANITIZE=ON -DQUORVEL_WITH_CLP=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
 (cd "$root/build-sanitize" &&
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

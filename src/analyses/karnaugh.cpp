@@ -4,9 +4,6 @@
 
 namespace qv {
 
-using rows_detail::readRows;
-using rows_detail::rowState;
-
 // Code j is j ^ (j >> 1); its k-th digit (k = 0..m-1) is bit m-1-k. Outside
 // 0..kMaxVectorInputs bits there is no map to label, so no codes.
 std::vector<std::string> grayCodes(int m) {
@@ -30,7 +27,7 @@ namespace {
 // For each name of the group, the mask of the vector input of that name in a
 // row number. False when a name is no input of the vector, names an input that
 // an earlier name already took, or matches more than one input.
-bool groupMasks(const Tfuncvector& vector, const rows_detail::VectorRows& r, const Talphabet& group,
+bool groupMasks(const Tfuncvector& vector, const VectorRows& r, const Talphabet& group,
                 std::vector<bool>& taken, std::vector<std::uint32_t>& masks) {
     for (int g = 2; g <= group.top(); ++g) {
         const std::string& name = group.names[static_cast<std::size_t>(g)];

@@ -46,21 +46,21 @@ std::vector<Run> axisRuns(int bits, std::uint32_t present, std::uint32_t polarit
     return runs;
 }
 
-bool shareACell(const KmapCube& a, const KmapCube& b) {
+bool shareACell(const Cube& a, const Cube& b) {
     return ((a.polarity ^ b.polarity) & a.present & b.present) == 0;
 }
 
 }  // namespace
 
-std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<KmapCube>& terms) {
+std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<Cube>& terms) {
     if (inputCount < kMinKmapInputs || inputCount > kMaxKmapInputs) return std::nullopt;
     if (terms.size() > static_cast<std::size_t>(kMaxKmapTerms)) return std::nullopt;
-    const std::uint32_t inputs = (std::uint32_t{1} << inputCount) - 1;
-    std::vector<KmapCube> cubes;
+    const std::uint64_t inputs = (std::uint64_t{1} << inputCount) - 1;
+    std::vector<Cube> cubes;
     cubes.reserve(terms.size());
-    for (const KmapCube& t : terms) {
+    for (const Cube& t : terms) {
         if (t.present & ~inputs) return std::nullopt;
-        cubes.push_back(KmapCube{t.present, t.polarity & t.present});
+        cubes.push_back(Cube{t.present, t.polarity & t.present});
     }
 
     KmapLayout layout;
@@ -70,12 +70,15 @@ std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<KmapCube>
     layout.rowCount = 1 << layout.rowInputs;
     layout.columnCount = 1 << layout.columnInputs;
     const int shift = layout.columnInputs;  // the row inputs own the high bits
-    const std::uint32_t columnMask = (std::uint32_t{1} << shift) - 1;
+    const std::uint64_t columnMask = (std::uint64_t{1} << shift) - 1;
 
     for (std::size_t i = 0; i < cubes.size(); ++i) {
-        const KmapCube& c = cubes[i];
-        const auto rowRuns = axisRuns(layout.rowInputs, c.present >> shift, c.polarity >> shift);
-        const auto columnRuns = axisRuns(layout.columnInputs, c.present & columnMask, c.polarity & columnMask);
+        const Cube& c = cubes[i];
+        // Every present bit is below 2^inputCount: the axes' masks fit 32 bits.
+        const auto rowRuns = axisRuns(layout.rowInputs, static_cast<std::uint32_t>(c.present >> shift),
+                                      static_cast<std::uint32_t>(c.polarity >> shift));
+        const auto columnRuns = axisRuns(layout.columnInputs, static_cast<std::uint32_t>(c.present & columnMask),
+                                         static_cast<std::uint32_t>(c.polarity & columnMask));
         KmapTermLayout term;
         for (const Run& r : rowRuns) {
             for (const Run& col : columnRuns) {
@@ -86,7 +89,6 @@ std::optional<KmapLayout> kmapLayout(int inputCount, const std::vector<KmapCube>
         for (std::size_t j = 0; j < i; ++j) {
             if (shareACell(c, cubes[j])) term.inset = std::max(term.inset, layout.terms[j].inset + 1);
         }
-        term.colour = static_cast<int>(i % kKmapPalette.size());
         layout.terms.push_back(std::move(term));
     }
     return layout;

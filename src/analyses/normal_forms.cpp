@@ -4,10 +4,6 @@
 
 namespace qv {
 
-using rows_detail::readRows;
-using rows_detail::rowState;
-using rows_detail::rowValue;
-
 // Terms follow the ascending order of their rows and literals the alphabet
 // order. A vector without inputs has one row: its forms are the constants.
 // The perfect DNF lists the true rows only and the perfect CNF the false rows

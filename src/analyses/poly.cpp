@@ -4,7 +4,8 @@
 //
 // At 16 inputs the text holds up to 65,536 monomials, so it is written in two
 // passes: the first sums the bytes, the second fills a buffer of exactly that
-// size, walking only the set bits of each row number.
+// size, walking only the set bits of each row number. The coefficients are
+// computed once, by the steps where they are recorded.
 #include "analyses/poly.h"
 
 #include <bit>
@@ -14,11 +15,11 @@
 
 namespace qv {
 
-using rows_detail::readRows;
+namespace {
 
-std::string polyText(const Tfuncvector& vector) {
-    const auto r = readRows(vector);
-    const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
+// The text of the monomials whose coefficient is 1 among the readable rows
+// (`coef` has at least r.rows entries).
+std::string polynomialText(const Tfuncvector& vector, const VectorRows& r, const std::vector<std::uint8_t>& coef) {
     const int n = r.inputCount();
 
     // The name of the input whose bit in a row number is `bit` (0 = lowest).
@@ -68,5 +69,22 @@ std::string polyText(const Tfuncvector& vector) {
     }
     return text;
 }
+
+}  // namespace
+
+PolyResult zhegalkinPolynomial(const Tfuncvector& vector, bool recordSteps) {
+    const VectorRows r = readRows(vector);
+    PolyResult result;
+    if (recordSteps) result.steps = zhegalkinSteps(vector);
+    if (result.steps) {
+        // A fully defined vector: its 2^n coefficients are all the readable rows.
+        result.text = polynomialText(vector, r, result.steps->coefficients);
+    } else {
+        result.text = polynomialText(vector, r, zhegalkinCoefficients(vector, r));
+    }
+    return result;
+}
+
+std::string polyText(const Tfuncvector& vector) { return zhegalkinPolynomial(vector, false).text; }
 
 }  // namespace qv

@@ -6,14 +6,11 @@
 
 namespace qv {
 
-using rows_detail::readRows;
-using rows_detail::rowValue;
-
 namespace {
 
 // Linear when no monomial of two or more inputs has coefficient 1.
-bool isLinear(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
-    const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
+bool isLinear(const Tfuncvector& vector, const VectorRows& r) {
+    const std::vector<std::uint8_t> coef = zhegalkinCoefficients(vector, r);
     for (int k = 0; k < r.rows; ++k) {
         if (coef[static_cast<std::size_t>(k)] && std::popcount(static_cast<unsigned>(k)) >= 2) return false;
     }
@@ -23,7 +20,7 @@ bool isLinear(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
 // Monotone when every row is at least each row obtained by clearing one of its
 // 1 bits. Every pair of rows i under j is joined by such a chain of single
 // steps through rows under j, so this equals the test over all pairs.
-bool isMonotone(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
+bool isMonotone(const Tfuncvector& vector, const VectorRows& r) {
     for (int k = 1; k < r.rows; ++k) {
         if (rowValue(vector, r, k)) continue;
         for (unsigned rest = static_cast<unsigned>(k); rest != 0; rest &= rest - 1) {
@@ -37,7 +34,7 @@ bool isMonotone(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
 // Self-dual when each row of the first half has the opposite value of its
 // complementary row (top - i). A vector without inputs never is: its one row
 // is its own complement.
-bool isSelfDual(const Tfuncvector& vector, const rows_detail::VectorRows& r) {
+bool isSelfDual(const Tfuncvector& vector, const VectorRows& r) {
     const long long top = static_cast<long long>(r.rows) - 1;
     if (top <= 0) return false;
     for (long long i = 0; i <= top / 2; ++i) {

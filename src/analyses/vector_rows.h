@@ -20,7 +20,7 @@
 
 #include "workspace/types.h"
 
-namespace qv::rows_detail {
+namespace qv {
 
 struct VectorRows {
     std::vector<int> inputs;  // alphabet indexes of the inputs, in alphabet order
@@ -85,4 +85,4 @@ inline std::vector<std::uint8_t> zhegalkinCoefficients(const Tfuncvector& v, con
     return coef;
 }
 
-}  // namespace qv::rows_detail
+}  // namespace qv

@@ -15,9 +15,6 @@ namespace qv {
 
 namespace {
 
-using rows_detail::readRows;
-using rows_detail::VectorRows;
-
 // Every row present and every value a plain 0 or 1.
 bool fullyDefined(const Tfuncvector& vector, const VectorRows& r) {
     if (!r.complete) return false;
@@ -63,7 +60,7 @@ std::optional<ClassWitnesses> classWitnesses(const Tfuncvector& vector) {
     const auto top = static_cast<std::uint32_t>(r.rows - 1);
     if (vector.value(0)) w.notT0 = 0u;
     if (!vector.value(static_cast<int>(top))) w.notT1 = top;
-    const std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
+    const std::vector<std::uint8_t> coef = zhegalkinCoefficients(vector, r);
     for (std::uint32_t k = 0; k <= top; ++k) {
         if (coef[k] && std::popcount(k) >= 2) {
             w.notL = k;
@@ -90,7 +87,7 @@ std::optional<ZhegalkinSteps> zhegalkinSteps(const Tfuncvector& vector) {
     steps.inputCount = r.inputCount();
     const auto rows = static_cast<std::size_t>(r.rows);
     if (steps.inputCount > kMaxTriangleInputs) {
-        std::vector<std::uint8_t> coef = rows_detail::zhegalkinCoefficients(vector, r);
+        std::vector<std::uint8_t> coef = zhegalkinCoefficients(vector, r);
         coef.resize(rows);
         steps.coefficients = std::move(coef);
         return steps;

@@ -28,8 +28,6 @@ namespace qv {
 
 namespace {
 
-using mindnf_detail::implicantText;
-
 using Fragments = std::vector<StepFragment>;
 
 std::string primeName(int index) { return "P" + std::to_string(index + 1); }
@@ -41,7 +39,7 @@ std::string count(std::size_t n, const char* one, const char* many) {
 // The inputs of a vector in alphabet order, as the analyses number them.
 std::vector<std::string> inputNames(const Tfuncvector& vector) {
     std::vector<std::string> names;
-    for (int index : rows_detail::readRows(vector).inputs)
+    for (int index : readRows(vector).inputs)
         names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
     return names;
 }
@@ -75,7 +73,7 @@ void showStages(Fragments& out, const MinFormSteps& steps, const std::vector<std
         return;
     }
     for (std::size_t k = 0; k < steps.stages.size(); ++k) {
-        const mindnf_detail::GluingStage& stage = steps.stages[k];
+        const GluingStage& stage = steps.stages[k];
         const std::string title = "stage " + std::to_string(k + 1);
         if (stage.implicants.size() > kMaxStepRows) {
             std::size_t glued = 0;
@@ -87,7 +85,7 @@ void showStages(Fragments& out, const MinFormSteps& steps, const std::vector<std
         std::vector<std::vector<std::string>> rows{{"glued", title}};
         for (std::size_t i = 0; i < stage.implicants.size(); ++i) {
             const bool glued = i < stage.glued.size() && stage.glued[i];
-            rows.push_back({glued ? "*" : "", implicantText(stage.implicants[i], names)});
+            rows.push_back({glued ? "*" : "", termText(stage.implicants[i], names)});
         }
         out.push_back(StepFragment::table(std::move(rows)));
     }
@@ -101,7 +99,7 @@ void showPrimes(Fragments& out, const MinFormSteps& steps, const std::vector<std
     } else {
         std::vector<std::vector<std::string>> rows{{"prime", "implicant"}};
         for (std::size_t j = 0; j < steps.primes.size(); ++j)
-            rows.push_back({primeName(static_cast<int>(j)), implicantText(steps.primes[j], names)});
+            rows.push_back({primeName(static_cast<int>(j)), termText(steps.primes[j], names)});
         out.push_back(StepFragment::table(std::move(rows)));
     }
 }
@@ -211,11 +209,11 @@ std::string minFormValue(Session& session, const Tfuncvector& vector, std::strin
 }
 
 std::string polyValue(Session& session, const Tfuncvector& vector, std::string_view word) {
+    PolyResult result = zhegalkinPolynomial(vector, session.options.showSteps);
     if (session.options.showSteps) {
-        const std::optional<ZhegalkinSteps> found = zhegalkinSteps(vector);
-        recordZhegalkinSteps(session.command.steps, found ? &*found : nullptr, inputNames(vector), word);
+        recordZhegalkinSteps(session.command.steps, result.steps ? &*result.steps : nullptr, inputNames(vector), word);
     }
-    return polyText(vector);
+    return result.text;
 }
 
 void writeSteps(Output& out, const std::vector<StepFragment>& steps) {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "analyses/witnesses.h"
 #include "output/output.h"
 #include "workspace/session.h"
@@ -23,10 +23,6 @@ namespace qv {
 // Stages, prime lists and charts with more rows (or a chart with more prime
 // columns) than this are given as counts.
 inline constexpr std::size_t kMaxStepRows = 64;
-
-// Which minimal form a search made: the conjunctive one searched the
-// complemented vector and writes each chosen prime as the clause of its negation.
-enum class MinFormKind { Disjunctive, Conjunctive };
 
 // Appends the steps of one minimal-form search over the inputs `names`
 // (alphabet order), closed by the keyword's word (such as "mindnf").

@@ -117,7 +117,7 @@ void showKarnaugh(Session& session, const std::string& line) {
         session.setError(ErrWrongAlphabet);
         return;
     }
-    if (session.out) session.out->karnaughMap(vector, rows, columns, grid);
+    if (session.out) session.out->karnaughMap(rows, columns, grid);
 }
 
 }  // namespace qv

@@ -11,11 +11,12 @@
 
 #include "analyses/karnaugh.h"
 #include "analyses/kmap_layout.h"
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "analyses/vector_rows.h"
 #include "commands/display.h"
 #include "commands/min_form_error.h"
 #include "engine/lexicon.h"
+#include "output/kmap_picture.h"
 
 namespace qv {
 
@@ -47,7 +48,7 @@ void showKmap(Session& session, const std::string& line) {
     const std::string operand = line.size() >= cut + 2 ? line.substr(cut, line.size() - cut - 2) : std::string();
     Tfuncvector vector;
     if (!karnaughOperand(session, operand, -1, vector)) return;
-    const rows_detail::VectorRows inputs = rows_detail::readRows(vector);
+    const VectorRows inputs = readRows(vector);
     const int n = inputs.inputCount();
     if (n < kMinKmapInputs || n > kMaxKmapInputs) {
         session.setError(ErrUnallowed);
@@ -58,41 +59,23 @@ void showKmap(Session& session, const std::string& line) {
         return;
     }
 
-    MinFormParams params = minFormParams(session);
-    params.recordSteps = true;
-    const MinFormResult form = minDnf(vector, params);
+    const MinFormResult form = minDnf(vector, minFormParams(session));
     const std::string formula = minFormText(form, session);
     if (session.failed()) return;
 
-    std::vector<std::string> names;
-    for (int index : inputs.inputs) names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
     KmapView view;
     view.formula = formula;
-    fillGrid(vector, names, view);
-
-    // The chosen primes in the order of the form's text.
-    std::vector<KmapCube> cubes;
-    std::vector<std::string> texts;
-    if (form.steps) {
-        for (int j : form.steps->chosen) {
-            const mindnf_detail::Implicant& prime = form.steps->primes[static_cast<std::size_t>(j)];
-            cubes.push_back({static_cast<std::uint32_t>(prime.present), static_cast<std::uint32_t>(prime.polarity)});
-            texts.push_back(mindnf_detail::implicantText(prime, names));
-        }
-    }
-    const std::optional<KmapLayout> layout = kmapLayout(n, cubes);
+    fillGrid(vector, form.inputs, view);
+    const std::optional<KmapLayout> layout = kmapLayout(n, form.terms);
     if (!layout) {
         session.setError(ErrUnallowed);
         return;
     }
     for (std::size_t t = 0; t < layout->terms.size(); ++t) {
         const KmapTermLayout& placed = layout->terms[t];
-        const KmapColour& c = kKmapPalette[static_cast<std::size_t>(placed.colour)];
-        KmapTermView term{texts[t], Rgb{c.red, c.green, c.blue}, placed.inset, {}};
-        for (const KmapRectangle& q : placed.rectangles)
-            term.outlines.push_back({q.firstRow, q.lastRow, q.firstColumn, q.lastColumn, q.openTop, q.openBottom,
-                                     q.openLeft, q.openRight});
-        view.terms.push_back(std::move(term));
+        // The terms take the palette's colours in turn.
+        view.terms.push_back(KmapTermView{termText(form.terms[t], form.inputs), kKmapPalette[t % kKmapPalette.size()],
+                                          placed.inset, placed.rectangles});
     }
     showWithPicture(session, nullptr,
                     [&](Output& out, int number) { return out.kmapCover(operand, view, number); });

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analyses/mindnf.h"
+#include "analyses/min_forms.h"
 #include "workspace/session.h"
 
 namespace qv {
@@ -34,7 +34,7 @@ inline std::string minFormText(const MinFormResult& result, Session& session) {
         session.setError(error);
         return std::string();
     }
-    return result.text;
+    return result.text();
 }
 
 }  // namespace qv

@@ -9,8 +9,7 @@ namespace qv {
 // small table: the column inputs on its first line, the row inputs on its
 // second, each name followed by a blank. Its markup ("</TD></TD>", no "</TR>")
 // is the page's established form and is kept as it is.
-void HtmlPage::karnaughMap(const Tfuncvector&, const Talphabet& rows, const Talphabet& columns,
-                           const KarnaughGrid& grid) {
+void HtmlPage::karnaughMap(const Talphabet& rows, const Talphabet& columns, const KarnaughGrid& grid) {
     std::string html = "<TABLE align=\"center\" width:=\"50%\" cellpadding=\"1\" cellspacing=\"0\" border=\"1\">";
     html += kCrLf;
     html += "<TR><TD><TABLE cellpadding=\"0\" ><TR><TD>&nbsp&nbsp";

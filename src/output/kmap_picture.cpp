@@ -90,7 +90,7 @@ std::vector<Piece> formulaPieces(const KmapView& view, const Surface& s, int lef
     return pieces;
 }
 
-void drawOutline(Surface& s, const KmapGeometry& g, const KmapOutline& q, int inset) {
+void drawOutline(Surface& s, const KmapGeometry& g, const KmapRectangle& q, int inset) {
     const int d = g.outlineMargin + inset * g.insetStep;
     const int left = g.gridLeft + q.firstColumn * g.cellSize;
     const int right = g.gridLeft + (q.lastColumn + 1) * g.cellSize;
@@ -168,7 +168,7 @@ std::unique_ptr<Surface> drawKmap(const KmapView& view, SurfaceFactory& factory)
 
     for (const KmapTermView& term : view.terms) {
         s->setPen(term.colour);
-        for (const KmapOutline& q : term.outlines) drawOutline(*s, g, q, term.inset);
+        for (const KmapRectangle& q : term.outlines) drawOutline(*s, g, q, term.inset);
     }
 
     s->setPen(kBlack);

@@ -5,6 +5,7 @@
 // cell), so the outlines show exactly the cells each term covers.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +15,24 @@
 
 namespace qv {
 
-// A block of cells, grid positions 0-based and inclusive, open on the sides
-// where its term continues across the map's edge.
-struct KmapOutline {
-    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-    bool openTop = false, openBottom = false, openLeft = false, openRight = false;
-};
+// The colours the terms' outlines take in turn: the Okabe-Ito colours that
+// are safe for colour-blind readers, without black (the grid, digits and
+// labels are black) and yellow (unreadable on white), strongest contrast
+// against white first.
+inline constexpr std::array<Rgb, 6> kKmapPalette = {{
+    {0x00, 0x72, 0xB2},  // blue
+    {0xD5, 0x5E, 0x00},  // vermillion
+    {0x00, 0x9E, 0x73},  // bluish green
+    {0xCC, 0x79, 0xA7},  // reddish purple
+    {0xE6, 0x9F, 0x00},  // orange
+    {0x56, 0xB4, 0xE9},  // sky blue
+}};
 
 struct KmapTermView {
     std::string text;  // as in the form, such as a&!c
     Rgb colour;
     int inset = 0;  // terms that share a cell have different insets
-    std::vector<KmapOutline> outlines;
+    std::vector<KmapRectangle> outlines;  // the blocks of cells it covers
 };
 
 struct KmapView {

@@ -77,10 +77,9 @@ public:
                                            const Tfunction& function, const std::string& formula,
                                            const TruthTable* table, int pictureNumber) = 0;
     virtual void vectorDisplay(const std::string& name, const Tfuncvector& vector) = 0;
-    // The Karnaugh map of `vector`, rows labelled by the inputs `rows`, columns
-    // by `columns`, read into `grid`.
-    virtual void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
-                             const KarnaughGrid& grid) = 0;
+    // A Karnaugh map: rows labelled by the inputs `rows`, columns by
+    // `columns`, the cells read into `grid`.
+    virtual void karnaughMap(const Talphabet& rows, const Talphabet& columns, const KarnaughGrid& grid) = 0;
     // The Post-class verdict on `operand` (as the user wrote it).
     virtual void postVerdict(const std::string& operand, const PostFlags& flags) = 0;
     // The Karnaugh map of `operand` (as the user wrote it) with its minimal
@@ -130,10 +129,9 @@ public:
         a_.vectorDisplay(n, v);
         b_.vectorDisplay(n, v);
     }
-    void karnaughMap(const Tfuncvector& v, const Talphabet& r, const Talphabet& c,
-                     const KarnaughGrid& g) override {
-        a_.karnaughMap(v, r, c, g);
-        b_.karnaughMap(v, r, c, g);
+    void karnaughMap(const Talphabet& r, const Talphabet& c, const KarnaughGrid& g) override {
+        a_.karnaughMap(r, c, g);
+        b_.karnaughMap(r, c, g);
     }
     void postVerdict(const std::string& operand, const PostFlags& flags) override {
         a_.postVerdict(operand, flags);

@@ -116,8 +116,7 @@ PictureOutcome Transcript::functionDisplay(const std::string& name, const Talpha
     return PictureOutcome::NotDrawn;
 }
 
-void Transcript::karnaughMap(const Tfuncvector&, const Talphabet& rows, const Talphabet& columns,
-                             const KarnaughGrid& grid) {
+void Transcript::karnaughMap(const Talphabet& rows, const Talphabet& columns, const KarnaughGrid& grid) {
     // First line: the row inputs, a backslash, the column inputs. Then the column
     // labels, then one line per row: its label and its cells under the labels.
     line(joinNames(rows, " ") + " \\ " + joinNames(columns, " "));

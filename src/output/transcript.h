@@ -26,8 +26,7 @@ public:
                                    const std::string& formula, const TruthTable* table,
                                    int pictureNumber) override;
     void vectorDisplay(const std::string& name, const Tfuncvector& vector) override;
-    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
-                     const KarnaughGrid& grid) override;
+    void karnaughMap(const Talphabet& rows, const Talphabet& columns, const KarnaughGrid& grid) override;
     void postVerdict(const std::string& operand, const PostFlags& flags) override;
     // The grid as karnaughMap prints it, then "kmap <operand> = <form>"; NotDrawn.
     PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int pictureNumber) override;

@@ -5,7 +5,7 @@
 namespace qv {
 
 PictureOutcome Transcript::kmapCover(const std::string& operand, const KmapView& view, int) {
-    karnaughMap(Tfuncvector{}, view.rows, view.columns, view.grid);
+    karnaughMap(view.rows, view.columns, view.grid);
     line("kmap " + operand + " = " + view.formula);
     return PictureOutcome::NotDrawn;
 }

@@ -132,6 +132,17 @@ struct KarnaughGrid {
     std::vector<std::string> cells;         // one string of '0'/'1'/'-' per row, one digit per column
 };
 
+// A block of cells of a Karnaugh map that one term of a cover occupies, grid
+// positions 0-based and inclusive. A side is open when the term's cells
+// continue across it by wrapping to the opposite edge of the map; only a side
+// on the map's edge is ever open. A term that spans a whole axis is closed on
+// both of its sides along it.
+struct KmapRectangle {
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    bool openTop = false, openBottom = false, openLeft = false, openRight = false;
+    bool operator==(const KmapRectangle&) const = default;
+};
+
 // Membership of a function in Post's five closed classes.
 struct PostFlags {
     bool t0 = false, t1 = false, l = false, s = false, m = false;

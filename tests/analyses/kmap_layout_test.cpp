@@ -32,7 +32,7 @@ struct Map {
 Map mapOf(int n) { return Map{grayCodes(n / 2), grayCodes(n - n / 2)}; }
 
 // Input j of a cell is digit j of its row label followed by its column label.
-Cells cellsOf(int n, const KmapCube& cube, const Map& map) {
+Cells cellsOf(int n, const Cube& cube, const Map& map) {
     Cells cells(ix(map.rows()), std::vector<bool>(ix(map.columns())));
     for (int r = 0; r < map.rows(); ++r) {
         for (int c = 0; c < map.columns(); ++c) {
@@ -48,7 +48,7 @@ Cells cellsOf(int n, const KmapCube& cube, const Map& map) {
     return cells;
 }
 
-std::string describe(int n, const KmapCube& cube) {
+std::string describe(int n, const Cube& cube) {
     std::string s = std::to_string(n) + ":";
     for (int j = 0; j < n; ++j) {
         const std::uint32_t bit = std::uint32_t{1} << (n - 1 - j);
@@ -65,7 +65,7 @@ bool at(const Cells& cells, int r, int c) {
 
 // The term continues across a side when every cell just beyond it (wrapping
 // round the map) is the term's and lies outside the rectangle itself.
-void checkTerm(int n, const KmapCube& cube, const KmapTermLayout& term, const Map& map) {
+void checkTerm(int n, const Cube& cube, const KmapTermLayout& term, const Map& map) {
     const std::string what = describe(n, cube);
     const Cells want = cellsOf(n, cube, map);
     std::vector<std::vector<int>> hits(ix(map.rows()), std::vector<int>(ix(map.columns())));
@@ -109,11 +109,11 @@ void checkTerm(int n, const KmapCube& cube, const KmapTermLayout& term, const Ma
 }
 
 // Every cube of n inputs: each input absent, negated or plain.
-std::vector<KmapCube> allCubes(int n) {
-    std::vector<KmapCube> cubes{{}};
+std::vector<Cube> allCubes(int n) {
+    std::vector<Cube> cubes{{}};
     for (int j = 0; j < n; ++j) {
         const std::uint32_t bit = std::uint32_t{1} << j;
-        std::vector<KmapCube> next;
+        std::vector<Cube> next;
         for (const auto& c : cubes) {
             next.push_back(c);
             next.push_back({c.present | bit, c.polarity});
@@ -133,7 +133,7 @@ TEST(KmapLayout, EveryCubeOfOneToSixInputsCoversExactlyItsCells) {
         std::size_t threeToN = 1;
         for (int j = 0; j < n; ++j) threeToN *= 3;
         ASSERT_EQ(cubes.size(), threeToN);
-        for (const KmapCube& cube : cubes) {
+        for (const Cube& cube : cubes) {
             const auto layout = kmapLayout(n, {cube});
             ASSERT_TRUE(layout.has_value()) << describe(n, cube);
             EXPECT_EQ(layout->rowCount, map.rows());
@@ -160,7 +160,7 @@ TEST(KmapLayout, NamedGroups) {
     const KmapRectangle closedWholeMap{0, 0, 0, 1};
     const struct {
         int n;
-        KmapCube cube;
+        Cube cube;
         std::vector<KmapRectangle> rectangles;
     } cases[] = {
         {1, {0b0, 0b0}, {closedWholeMap}},
@@ -205,7 +205,7 @@ TEST(KmapLayout, OverlappingTermsGetDistinctInsets) {
         const int n = 2 + static_cast<int>(rng() % 5);
         const Map map = mapOf(n);
         const auto every = allCubes(n);
-        std::vector<KmapCube> terms;
+        std::vector<Cube> terms;
         const int count = 1 + static_cast<int>(rng() % 12);
         for (int i = 0; i < count; ++i) terms.push_back(every[rng() % every.size()]);
         const auto layout = kmapLayout(n, terms);
@@ -215,7 +215,6 @@ TEST(KmapLayout, OverlappingTermsGetDistinctInsets) {
         for (std::size_t i = 0; i < terms.size(); ++i) {
             const auto& term = layout->terms[i];
             checkTerm(n, terms[i], term, map);
-            EXPECT_EQ(term.colour, static_cast<int>(i % kKmapPalette.size()));
             int expected = 0;
             for (std::size_t j = 0; j < i; ++j) {
                 bool overlap = false;
@@ -238,8 +237,8 @@ TEST(KmapLayout, RejectsWhatNoMapHolds) {
     EXPECT_FALSE(kmapLayout(7, {}).has_value());
     EXPECT_FALSE(kmapLayout(-3, {}).has_value());
     EXPECT_FALSE(kmapLayout(3, {{0b1000, 0}}).has_value());
-    EXPECT_FALSE(kmapLayout(6, std::vector<KmapCube>(kMaxKmapTerms + 1)).has_value());
-    EXPECT_TRUE(kmapLayout(6, std::vector<KmapCube>(kMaxKmapTerms)).has_value());
+    EXPECT_FALSE(kmapLayout(6, std::vector<Cube>(kMaxKmapTerms + 1)).has_value());
+    EXPECT_TRUE(kmapLayout(6, std::vector<Cube>(kMaxKmapTerms)).has_value());
     const auto none = kmapLayout(4, {});
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->terms.empty());
@@ -269,17 +268,6 @@ TEST(KmapCellRow, FollowsTheGrayLabels) {
     }
     EXPECT_EQ(kmapCellRow(0, 0, 0), -1);
     EXPECT_EQ(kmapCellRow(7, 0, 0), -1);
-}
-
-TEST(KmapPalette, DistinctColoursWithoutBlackWhiteOrYellow) {
-    std::set<std::uint32_t> distinct;
-    for (const auto& c : kKmapPalette) {
-        distinct.insert((std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue);
-        EXPECT_FALSE(c.red < 0x20 && c.green < 0x20 && c.blue < 0x20);    // black
-        EXPECT_FALSE(c.red > 0xE0 && c.green > 0xE0 && c.blue > 0xE0);    // white
-        EXPECT_FALSE(c.red > 0xC0 && c.green > 0xC0 && c.blue < 0x80);    // yellow
-    }
-    EXPECT_EQ(distinct.size(), kKmapPalette.size());
 }
 
 }  // namespace

@@ -55,6 +55,20 @@ std::string rowByRowPoly(const Tfuncvector& v) {
     return text;
 }
 
+// The polynomial both ways, with the steps and without, against the row by
+// row solve: the same text, and steps for every fully defined vector.
+::testing::AssertionResult sameAsRowByRow(const Tfuncvector& v) {
+    const std::string expected = rowByRowPoly(v);
+    const std::string plain = polyText(v);
+    const PolyResult withSteps = zhegalkinPolynomial(v, true);
+    if (plain != expected) return ::testing::AssertionFailure() << plain << " instead of " << expected;
+    if (withSteps.text != expected) {
+        return ::testing::AssertionFailure() << "with steps " << withSteps.text << " instead of " << expected;
+    }
+    if (!withSteps.steps) return ::testing::AssertionFailure() << "no steps";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Poly, KnownPolynomials) {
     const struct {
         std::vector<std::string> inputs;
@@ -90,7 +104,7 @@ TEST(Poly, EqualsRowByRowSolveOnEveryFunctionOfUpToFourInputs) {
             std::vector<std::uint8_t> values(static_cast<std::size_t>(rows));
             for (int k = 0; k < rows; ++k) values[static_cast<std::size_t>(k)] = (f >> k) & 1;
             const auto v = makeVector(n, values);
-            ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n << " f=" << f;
+            ASSERT_TRUE(sameAsRowByRow(v)) << "n=" << n << " f=" << f;
         }
     }
 }
@@ -104,7 +118,7 @@ TEST(Poly, EqualsRowByRowSolveOnRandomFunctionsOfUpToTenInputs) {
             std::vector<std::uint8_t> values(static_cast<std::size_t>(1) << n);
             for (auto& x : values) x = rng() % 100 < density ? 1 : 0;
             const auto v = makeVector(n, values);
-            ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n << " round=" << round;
+            ASSERT_TRUE(sameAsRowByRow(v)) << "n=" << n << " round=" << round;
         }
     }
 }
@@ -115,7 +129,7 @@ TEST(Poly, EqualsRowByRowSolveAtElevenAndTwelveInputs) {
         std::vector<std::uint8_t> values(static_cast<std::size_t>(1) << n);
         for (auto& x : values) x = rng() % 100 < 30 ? 1 : 0;
         const auto v = makeVector(n, values);
-        ASSERT_EQ(polyText(v), rowByRowPoly(v)) << "n=" << n;
+        ASSERT_TRUE(sameAsRowByRow(v)) << "n=" << n;
     }
 }
 
@@ -158,6 +172,10 @@ TEST(Poly, DisagreeingVectorKeepsTheCoefficientsOfTheRowsItHas) {
     auto v = makeVector({"a", "b"}, "011");
     v.top = 3;
     EXPECT_EQ(polyText(v), "b+a");
+    // Without every row it has no steps, and the text is the same.
+    const PolyResult withSteps = zhegalkinPolynomial(v, true);
+    EXPECT_EQ(withSteps.text, "b+a");
+    EXPECT_FALSE(withSteps.steps.has_value());
     auto none = makeVector({"a", "b"}, "");
     EXPECT_EQ(polyText(none), "0");
 }

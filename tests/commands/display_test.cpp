@@ -250,7 +250,7 @@ protected:
 TEST_F(KarnaughTest, MajorityExample) {
     showKarnaugh(session, "carnau(f(a,b,c),(a),(b,c));");
     EXPECT_EQ(session.errorCode, ErrNone);
-    EXPECT_EQ(out.lines, std::vector<std::string>{"karnaugh rows (a) columns (b,c) vector 00010111 over (a,b,c)"});
+    EXPECT_EQ(out.lines, std::vector<std::string>{"karnaugh rows (a) columns (b,c) cells 0010/0111"});
 
     // The map itself: rows 0 and 1, columns 00 01 11 10.
     Tfunction maj;
@@ -268,10 +268,10 @@ TEST_F(KarnaughTest, MajorityExample) {
 
 TEST_F(KarnaughTest, OperandsAndSplits) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"carnau(f(x,y,z),(z),(x,y));", "karnaugh rows (z) columns (x,y) vector 00010111 over (x,y,z)"},
-        {"carnau(f,(c,a),(b));", "karnaugh rows (c,a) columns (b) vector 00010111 over (a,b,c)"},
-        {"carnau(v,(b),(a));", "karnaugh rows (b) columns (a) vector 0110 over (a,b)"},
-        {"carnau(e,(q,r),(p));", "karnaugh rows (q,r) columns (p) vector 00011111 over (p,q,r)"},
+        {"carnau(f(x,y,z),(z),(x,y));", "karnaugh rows (z) columns (x,y) cells 0010/0111"},
+        {"carnau(f,(c,a),(b));", "karnaugh rows (c,a) columns (b) cells 00/01/11/01"},
+        {"carnau(v,(b),(a));", "karnaugh rows (b) columns (a) cells 01/10"},
+        {"carnau(e,(q,r),(p));", "karnaugh rows (q,r) columns (p) cells 01/01/11/01"},
     };
     for (const auto& [line, expected] : cases) {
         out.clear();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ void checkPicture(const KmapView& handed, const std::vector<std::uint8_t>& value
         // A closed side is drawn across its middle; an open one is not, and
         // the lines along it run on to the grid line at the map's edge.
         const int d = g.outlineMargin + term.inset * g.insetStep;
-        for (const KmapOutline& q : term.outlines) {
+        for (const KmapRectangle& q : term.outlines) {
             const int left = g.gridLeft + q.firstColumn * size, right = g.gridLeft + (q.lastColumn + 1) * size;
             const int top = g.gridTop + q.firstRow * size, low = g.gridTop + (q.lastRow + 1) * size;
             const int midX = (left + right) / 2, midY = (top + low) / 2;
@@ -243,6 +244,19 @@ TEST_F(KmapPicture, RandomFourToSixInputFunctions) {
         check(values);
         if (HasFailure()) return;
     }
+}
+
+// The outlines' colours: distinct, and none black (the grid's), white (the
+// background's) or yellow (unreadable on white).
+TEST(KmapPalette, DistinctColoursWithoutBlackWhiteOrYellow) {
+    std::set<std::uint32_t> distinct;
+    for (const auto& c : kKmapPalette) {
+        distinct.insert((std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue);
+        EXPECT_FALSE(c.red < 0x20 && c.green < 0x20 && c.blue < 0x20);    // black
+        EXPECT_FALSE(c.red > 0xE0 && c.green > 0xE0 && c.blue > 0xE0);    // white
+        EXPECT_FALSE(c.red > 0xC0 && c.green > 0xC0 && c.blue < 0x80);    // yellow
+    }
+    EXPECT_EQ(distinct.size(), kKmapPalette.size());
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ TEST(KmapCommand, OperandsAndRefusals) {
     EXPECT_EQ(parity.terms.size(), 32u);
     EXPECT_EQ(parity.grid.rowLabels.size(), 8u);
     EXPECT_EQ(parity.grid.columnLabels.size(), 8u);
-    for (const KmapTermView& t : parity.terms) {
+    for (std::size_t i = 0; i < parity.terms.size(); ++i) {
+        const KmapTermView& t = parity.terms[i];
+        EXPECT_EQ(t.colour, kKmapPalette[i % kKmapPalette.size()]) << i;  // the palette in turn, again and again
         EXPECT_EQ(t.inset, 0);
         ASSERT_EQ(t.outlines.size(), 1u);
         EXPECT_EQ(t.outlines.front().firstRow, t.outlines.front().lastRow);

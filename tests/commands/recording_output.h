@@ -11,7 +11,7 @@
 //   vector v = 0110 over (a,b)
 //   function f(x,1,x) = ((x&1)|x) picture over (a,b,c) table 01 over (x)
 //   function f(x,y) = (x&y) picture over (a,b) table none
-//   karnaugh rows (a) columns (b,c) vector 00010111 over (a,b,c)
+//   karnaugh rows (a) columns (b,c) cells 0010/0111
 //   kmap f(a,b,c) rows (a) columns (b,c) cells 0010/0111 = b&c|a&c|a&b insets 0 1 2
 //
 // Pictures are described by formula text, tables by their values and inputs,
@@ -47,6 +47,13 @@ inline std::string digits(const Tfuncvector& v) {
 }
 
 inline std::string describeVector(const Tfuncvector& v) { return digits(v) + " over " + inputList(v.alphabet); }
+
+// The cells of a map, one row of digits after another, joined by "/".
+inline std::string describeCells(const KarnaughGrid& grid) {
+    std::string s;
+    for (std::size_t r = 0; r < grid.cells.size(); ++r) s += (r ? "/" : "") + grid.cells[r];
+    return s;
+}
 
 // A function drawn or tabled: its formula over its own alphabet and the inputs.
 inline std::string describePicture(const Tfunction* f) {
@@ -119,16 +126,13 @@ public:
                         inputList(function.alphabet) + " table " + describeTable(table));
         return PictureOutcome::NotDrawn;
     }
-    void karnaughMap(const Tfuncvector& vector, const Talphabet& rows, const Talphabet& columns,
-                     const KarnaughGrid&) override {
-        lines.push_back("karnaugh rows " + inputList(rows) + " columns " + inputList(columns) + " vector " +
-                        describeVector(vector));
+    void karnaughMap(const Talphabet& rows, const Talphabet& columns, const KarnaughGrid& grid) override {
+        lines.push_back("karnaugh rows " + inputList(rows) + " columns " + inputList(columns) + " cells " +
+                        describeCells(grid));
     }
     PictureOutcome kmapCover(const std::string& operand, const KmapView& view, int) override {
         std::string s = "kmap " + operand + " rows " + inputList(view.rows) + " columns " + inputList(view.columns) +
-                        " cells ";
-        for (std::size_t r = 0; r < view.grid.cells.size(); ++r) s += (r ? "/" : "") + view.grid.cells[r];
-        s += " = " + view.formula + " insets";
+                        " cells " + describeCells(view.grid) + " = " + view.formula + " insets";
         for (const KmapTermView& t : view.terms) s += " " + std::to_string(t.inset);
         lines.push_back(s);
         kmaps.push_back(view);

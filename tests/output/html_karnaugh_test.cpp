@@ -62,7 +62,7 @@ protected:
     void map(const Tfuncvector& v, const Talphabet& rows, const Talphabet& columns) {
         KarnaughGrid grid;
         ASSERT_TRUE(karnaughGrid(v, rows, columns, grid));
-        page_.karnaughMap(v, rows, columns, grid);
+        page_.karnaughMap(rows, columns, grid);
     }
 
     // What the map added after the line already on the page.
@@ -119,7 +119,7 @@ TEST_F(HtmlKarnaugh, MissingWorkFolderIsAnInputOutputError) {
     const Tfuncvector v = mapVector({"a"}, "01");
     KarnaughGrid grid;
     ASSERT_TRUE(karnaughGrid(v, names({"a"}), names({}), grid));
-    EXPECT_THROW(page_.karnaughMap(v, names({"a"}), names({}), grid), IoError);
+    EXPECT_THROW(page_.karnaughMap(names({"a"}), names({}), grid), IoError);
 }
 
 }  // namespace

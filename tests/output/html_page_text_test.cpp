@@ -61,7 +61,7 @@ TEST(HtmlPageText, EveryEntryWritesTheUsersTextAsPageText) {
         {"function name and inputs", [&](HtmlPage& p) { p.functionDisplay(kTyped, f.alphabet, f, "", &table, 1); },
          2},
         {"vector name", [&](HtmlPage& p) { p.vectorDisplay(kTyped, v); }, 1},
-        {"map inputs", [&](HtmlPage& p) { p.karnaughMap(v, namesOf({kTyped}), namesOf({kTyped}), grid); }, 2},
+        {"map inputs", [&](HtmlPage& p) { p.karnaughMap(namesOf({kTyped}), namesOf({kTyped}), grid); }, 2},
         {"map form", [&](HtmlPage& p) { p.kmapCover("v", view, 1); }, 1},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,36 @@ inline Tfuncvector makeVector(const std::vector<std::string>& inputs, const std:
     for (char d : digits) v.values.push_back(d == '-' ? kDontCare : d == '1' ? 1 : 0);
     v.top = static_cast<int>(v.values.size()) - 1;
     return v;
+}
+
+// The input names a, b, c, ... of a function of n inputs (n <= 26).
+inline std::vector<std::string> inputNames(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
+    return names;
+}
+
+// The digits of a function of n inputs: each row '-' with probability
+// `dontCare`, otherwise '1' with probability `density`. Without don't-care
+// rows, one draw per row.
+inline std::string randomDigits(int n, double density, double dontCare, std::mt19937_64& rng) {
+    std::bernoulli_distribution unspecified(dontCare);
+    std::bernoulli_distribution one(density);
+    std::string digits;
+    for (int k = 0; k < (1 << n); ++k) {
+        if (dontCare > 0.0 && unspecified(rng)) {
+            digits += '-';
+        } else {
+            digits += one(rng) ? '1' : '0';
+        }
+    }
+    return digits;
+}
+
+// A function of n inputs named as inputNames(n) whose rows are 1 with the
+// given probability (and don't-care with probability `dontCare`).
+inline Tfuncvector randomVector(int n, double density, std::mt19937_64& rng, double dontCare = 0.0) {
+    return makeVector(inputNames(n), randomDigits(n, density, dontCare, rng));
 }
 
 // The function of a formula over an alphabet; the build must succeed.

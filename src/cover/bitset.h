@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace qv::mindnf_detail {
+namespace qv::cover::detail {
 
 using Word = std::uint64_t;
 
@@ -59,4 +59,4 @@ inline bool subsetWithin(const Word* a, const Word* mask, const Word* b, int wor
     return true;
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv::cover::detail

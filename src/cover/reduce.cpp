@@ -3,19 +3,19 @@
 // takes it; a column whose remaining rows lie inside another's goes; a row
 // whose columns include all columns of another row goes.
 
-#include "analyses/mindnf_solver.h"
+#include "cover/solver.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <vector>
 
-namespace qv::mindnf_detail {
+namespace qv::cover::detail {
 
 void CoverSolver::take(Node& node, int j) const {
     node.chosen.push_back(j);
     const Word* cb = columnBits(j);
-    for (int w = 0; w < rowWords_; ++w) {
+    for (int w = 0; w < problem_.rowWords; ++w) {
         node.rows[static_cast<std::size_t>(w)] &= ~cb[w];
         node.open[static_cast<std::size_t>(w)] &= ~cb[w];
     }
@@ -25,24 +25,24 @@ void CoverSolver::take(Node& node, int j) const {
 // Applies the reductions until none applies; without `dominance` only the
 // first (afterwards every row has a column). False when the node holds no
 // cover within the target, or when the control asked to stop (every caller
-// checks stopped_ before it trusts the answer). The row comparisons poll the
+// checks search_.stopped before it trusts the answer). The row comparisons poll the
 // control now and then: on 65,536 rows they are the long part.
 bool CoverSolver::reduce(Node& node, bool dominance) {
     Word* rows = node.rows.data();
     Word* columns = node.columns.data();
-    std::vector<Word> scratch(static_cast<std::size_t>(std::max(rowWords_, columnWords_)));
-    std::vector<int> rowsLeft(static_cast<std::size_t>(columnCount_), 0);  // of each allowed column
+    std::vector<Word> scratch(static_cast<std::size_t>(std::max(problem_.rowWords, problem_.columnWords)));
+    std::vector<int> rowsLeft(static_cast<std::size_t>(problem_.columnCount), 0);  // of each allowed column
     for (bool changed = true; changed;) {
         changed = false;
         // Rows with one column left.
-        for (int w = 0; w < rowWords_; ++w) {
+        for (int w = 0; w < problem_.rowWords; ++w) {
             for (Word x = rows[w]; x != 0; x &= x - 1) {
                 const int r = w * 64 + std::countr_zero(x);
                 if (!testBit(rows, r)) continue;
                 const Word* rb = rowBits(r);
                 int count = 0;
                 int last = -1;
-                for (int v = 0; v < columnWords_ && count < 2; ++v) {
+                for (int v = 0; v < problem_.columnWords && count < 2; ++v) {
                     const Word y = rb[v] & columns[v];
                     if (y != 0) {
                         count += countBits(y);
@@ -56,20 +56,20 @@ bool CoverSolver::reduce(Node& node, bool dominance) {
                 }
             }
         }
-        if (static_cast<int>(node.chosen.size()) > target_) return false;
-        if (isEmpty(rows, rowWords_)) return true;
+        if (static_cast<int>(node.chosen.size()) > search_.target) return false;
+        if (isEmpty(rows, problem_.rowWords)) return true;
         if (!dominance) continue;  // until no row has one column left
 
         // Columns without rows, and columns inside another column. A column
         // that holds j's rows is among the columns of j's row with the fewest
         // columns, and has at least as many rows left as j.
-        forEachBit(columns, columnWords_, [&](int j) {
+        forEachBit(columns, problem_.columnWords, [&](int j) {
             const Word* cb = columnBits(j);
             int count = 0;
-            for (int v = 0; v < rowWords_; ++v) count += countBits(cb[v] & rows[v]);
+            for (int v = 0; v < problem_.rowWords; ++v) count += countBits(cb[v] & rows[v]);
             rowsLeft[static_cast<std::size_t>(j)] = count;
         });
-        for (int w = 0; w < columnWords_; ++w) {
+        for (int w = 0; w < problem_.columnWords; ++w) {
             for (Word x = columns[w]; x != 0; x &= x - 1) {
                 const int j = w * 64 + std::countr_zero(x);
                 const Word* cb = columnBits(j);
@@ -79,16 +79,18 @@ bool CoverSolver::reduce(Node& node, bool dominance) {
                     continue;
                 }
                 int pivot = -1;
-                for (int r : columnRows_[static_cast<std::size_t>(j)]) {
-                    if (testBit(rows, r) && (pivot < 0 || rowColumns_[static_cast<std::size_t>(r)].size() <
-                                                              rowColumns_[static_cast<std::size_t>(pivot)].size()))
+                for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) {
+                    if (!testBit(rows, r)) continue;
+                    if (pivot < 0 || problem_.rowColumns[static_cast<std::size_t>(r)].size() <
+                                         problem_.rowColumns[static_cast<std::size_t>(pivot)].size()) {
                         pivot = r;
+                    }
                 }
-                for (int v = 0; v < rowWords_; ++v) scratch[static_cast<std::size_t>(v)] = cb[v] & rows[v];
-                for (int k : rowColumns_[static_cast<std::size_t>(pivot)]) {
+                for (int v = 0; v < problem_.rowWords; ++v) scratch[static_cast<std::size_t>(v)] = cb[v] & rows[v];
+                for (int k : problem_.rowColumns[static_cast<std::size_t>(pivot)]) {
                     if (k == j || rowsLeft[static_cast<std::size_t>(k)] < count || !testBit(columns, k)) continue;
                     const Word* kb = columnBits(k);
-                    if (!subsetWithin(scratch.data(), rows, kb, rowWords_)) continue;
+                    if (!subsetWithin(scratch.data(), rows, kb, problem_.rowWords)) continue;
                     // j's rows lie in k's: j goes, unless both are equal and j is the later one
                     // (then k goes when its turn comes).
                     if (rowsLeft[static_cast<std::size_t>(k)] > count || j < k) {
@@ -102,22 +104,22 @@ bool CoverSolver::reduce(Node& node, bool dominance) {
 
         // Rows whose columns include all columns of another row.
         unsigned compared = 0;
-        for (int w = 0; w < rowWords_; ++w) {
+        for (int w = 0; w < problem_.rowWords; ++w) {
             for (Word x = rows[w]; x != 0; x &= x - 1) {
                 const int r1 = w * 64 + std::countr_zero(x);
                 if (!testBit(rows, r1)) continue;
                 if ((++compared & 255) == 0 && pollStop()) return false;
                 const Word* rb = rowBits(r1);
                 int first = -1;
-                for (int v = 0; v < columnWords_; ++v) {
+                for (int v = 0; v < problem_.columnWords; ++v) {
                     scratch[static_cast<std::size_t>(v)] = rb[v] & columns[v];
                     if (first < 0 && scratch[static_cast<std::size_t>(v)] != 0)
                         first = v * 64 + std::countr_zero(scratch[static_cast<std::size_t>(v)]);
                 }
                 if (first < 0) return false;
-                for (int r2 : columnRows_[static_cast<std::size_t>(first)]) {
+                for (int r2 : problem_.columnRows[static_cast<std::size_t>(first)]) {
                     if (r2 == r1 || !testBit(rows, r2)) continue;
-                    if (subsetWithin(scratch.data(), columns, rowBits(r2), columnWords_)) {
+                    if (subsetWithin(scratch.data(), columns, rowBits(r2), problem_.columnWords)) {
                         clearBit(rows, r2);
                         changed = true;
                     }
@@ -128,4 +130,4 @@ bool CoverSolver::reduce(Node& node, bool dominance) {
     return true;
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv::cover::detail

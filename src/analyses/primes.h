@@ -1,34 +1,18 @@
 // Prime implicants of a function by the Quine gluing stages, on bit masks:
 // each stage holds only the implicants it really meets (a hash of their
 // literals finds the partners), never a table over all 3^n conjunctions, and
-// no list grows past kMaxGluingImplicants.
+// no list grows past kMaxGluingImplicants. Implicants are cubes (cube.h); the
+// gluing leaves an input it makes absent with the polarity it had.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "analyses/cube.h"
 #include "workspace/long_task.h"
 
-namespace qv::mindnf_detail {
-
-// The widest conjunction held: one bit per input.
-inline constexpr int kMaxImplicantInputs = 64;
-
-// A conjunction of literals over n inputs. Bit b stands for the input that owns
-// bit b of a row number (the last input is bit 0). `present` marks the inputs
-// that occur; `polarity` is 1 where the literal is the input itself. The
-// polarity bit of an absent input is kept as the gluing left it: two
-// implicants are equal only when both masks are equal.
-struct Implicant {
-    std::uint64_t present = 0;
-    std::uint64_t polarity = 0;
-
-    bool operator==(const Implicant&) const = default;
-    // Whether the row with this number satisfies the conjunction.
-    bool covers(std::uint64_t row) const { return ((row ^ polarity) & present) == 0; }
-};
+namespace qv {
 
 // The prime implicants of the function whose true rows are `minterms`
 // (ascending row numbers, each below 2^inputs), in the order the gluing stages
@@ -41,7 +25,7 @@ struct Implicant {
 // When `stages` is given, it receives every stage's list with the implicants
 // that were glued marked (a stage without any glued one is the last).
 struct GluingStage {
-    std::vector<Implicant> implicants;
+    std::vector<Cube> implicants;
     std::vector<char> glued;  // 1 where the implicant was glued with another
 };
 
@@ -68,7 +52,7 @@ struct GluingRun {
 };
 inline constexpr std::size_t kGluingPollEvery = 4096;
 
-std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
+std::vector<Cube> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
                                        std::vector<GluingStage>* stages = nullptr, GluingRun* run = nullptr);
 
 // The same primes in the same order as primeImplicants() without its stages,
@@ -80,7 +64,7 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
 // held at once. The table has 2^inputs bits: more than kMaxSplitInputs
 // inputs end as too large.
 inline constexpr int kMaxSplitInputs = 16;
-std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minterms, int inputs,
+std::vector<Cube> primesBySplitting(const std::vector<std::uint64_t>& minterms, int inputs,
                                          GluingRun* run = nullptr);
 
 // The order of the gluing stages' primes: a prime of more absent inputs comes
@@ -89,11 +73,6 @@ std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minte
 // as ascending lists of row bits, come first. Each stage's list holds its
 // implicants in that order, the gluing keeping the earlier partner's
 // polarity, which is 0 at every absent input.
-bool gluingOrderLess(const Implicant& a, const Implicant& b);
+bool gluingOrderLess(const Cube& a, const Cube& b);
 
-// The literals of an implicant over the inputs `names` (alphabet order, the
-// first name owning the highest bit), joined by "&": "!" before a negated
-// input; "1" for an implicant without literals.
-std::string implicantText(const Implicant& m, const std::vector<std::string>& names);
-
-}  // namespace qv::mindnf_detail
+}  // namespace qv

@@ -10,8 +10,8 @@
 // exhaustiveMinCnf runs the same search on the complemented vector (0 and 1
 // swapped, don't-care kept) and writes the clauses of the negations.
 //
-// smallCoverMinimum / smallCoverLargest are an independent, deliberately
-// simple exact cover search for functions too big for the exhaustive one.
+// plainSearchText runs the plain exact cover search of tests/support on the
+// prime chart, for functions too big for the exhaustive search.
 //
 // independentTrueRows is a certificate of minimality that needs no solver: two
 // true rows share a prime implicant exactly when the smallest cube holding both
@@ -27,7 +27,7 @@
 
 #include "workspace/types.h"
 
-namespace qv::mindnf_reference {
+namespace qv::min_forms_reference {
 
 struct Timplicant {
     std::vector<int> polarity;  // indexed like the alphabet; entries 0 and 1 unused
@@ -56,17 +56,6 @@ ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector, bool allowLongTasks
 // 0 and 1 swapped, kDontCare kept.
 Tfuncvector complemented(const Tfuncvector& vector);
 
-// Rows of the function covered by each column (bit t = t-th true row), at most
-// 256 true rows.
-using Rows256 = std::vector<std::uint64_t>;  // 4 words
-
-// The smallest number of columns that cover `rows` true rows.
-int smallCoverMinimum(int rows, const std::vector<Rows256>& columns);
-
-// The cover of `size` columns that holds the highest indexes (compared from
-// the highest index down), as ascending indexes.
-std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns, int size);
-
 // The minimal DNF the plain cover search gives over the gluing's primes of the
 // vector's first n inputs: the largest cover of the smallest size, written as
 // the minimal form writes it. Empty when the chart has no true row, more than
@@ -81,4 +70,4 @@ bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b);
 // the number of terms of any DNF of the vector.
 std::size_t independentTrueRows(const Tfuncvector& vector, std::mt19937_64& rng, int attempts = 20);
 
-}  // namespace qv::mindnf_reference
+}  // namespace qv::min_forms_reference

@@ -5,7 +5,7 @@
 // starts at the optimum the other one left where that optimum is still one, so
 // its solve needs no pivot; mapped wrongly it starts from a basis that is not
 // optimal.
-#include "analyses/mindnf_lp.h"
+#include "cover/lp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace qv {
 namespace {
 
-using mindnf_detail::CoverLp;
+using cover::CoverLp;
 
 struct Relaxation {
     int rows = 0;

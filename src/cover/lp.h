@@ -3,7 +3,7 @@
 //   minimise sum x_j  subject to  sum_{j covers r} x_j >= 1 for every row r,
 //   lo_j <= x_j <= hi_j with bounds 0 or 1.
 // Where CLP is at hand (QUORVEL_HAVE_CLP) its sparse simplex solves it
-// (mindnf_lp_clp.cpp); otherwise a dense tableau of our own (mindnf_lp.cpp).
+// (lp_clp.cpp); otherwise a dense tableau of our own (lp_dense.cpp).
 // The basis is kept from one solve to the next, so a solve after a few bound
 // changes (a node of a branch and bound) takes a few pivots. The caller turns
 // the row duals into a lower bound itself, so rounding in the solver can make
@@ -16,7 +16,7 @@
 
 #include "workspace/long_task.h"
 
-namespace qv::mindnf_detail {
+namespace qv::cover {
 
 class CoverLp {
 public:
@@ -100,4 +100,4 @@ private:
 #endif
 };
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv::cover

@@ -3,7 +3,7 @@
 // exchanges. Every cover returned covers all rows of the node that matter
 // using only its allowed columns.
 
-#include "analyses/mindnf_solver.h"
+#include "cover/solver.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace qv::mindnf_detail {
+namespace qv::cover::detail {
 
 // A cover of the node's rows by its allowed columns, the column with the most
 // new rows per unit of cost first; then columns that became redundant go, the
@@ -25,15 +25,15 @@ std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>
     auto newRows = [&](int j) {
         const Word* cb = columnBits(j);
         int count = 0;
-        for (int w = 0; w < rowWords_; ++w) count += countBits(cb[w] & open[static_cast<std::size_t>(w)]);
+        for (int w = 0; w < problem_.rowWords; ++w) count += countBits(cb[w] & open[static_cast<std::size_t>(w)]);
         return count;
     };
-    forEachBit(node.columns.data(), columnWords_, [&](int j) {
+    forEachBit(node.columns.data(), problem_.columnWords, [&](int j) {
         const int count = newRows(j);
         if (count > 0) heap.emplace(count / cost[static_cast<std::size_t>(j)], count, j);
     });
     std::vector<int> cover;
-    while (!isEmpty(open.data(), rowWords_) && !heap.empty()) {
+    while (!isEmpty(open.data(), problem_.rowWords) && !heap.empty()) {
         const auto [score, count, j] = heap.top();
         heap.pop();
         const int now = newRows(j);
@@ -44,23 +44,23 @@ std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>
         }
         cover.push_back(j);
         const Word* cb = columnBits(j);
-        for (int w = 0; w < rowWords_; ++w) open[static_cast<std::size_t>(w)] &= ~cb[w];
+        for (int w = 0; w < problem_.rowWords; ++w) open[static_cast<std::size_t>(w)] &= ~cb[w];
     }
-    if (!isEmpty(open.data(), rowWords_)) return {};  // cannot happen after reduce(): every row has a column
+    if (!isEmpty(open.data(), problem_.rowWords)) return {};  // cannot happen after reduce(): every row has a column
 
     // Drop redundant columns, the most costly first.
-    std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
+    std::vector<int> times(static_cast<std::size_t>(problem_.rowCount), 0);
     for (int j : cover) {
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
+        for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
     }
     std::vector<int> order = cover;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         return cost[static_cast<std::size_t>(a)] > cost[static_cast<std::size_t>(b)];
     });
-    std::vector<char> dropped(static_cast<std::size_t>(columnCount_), 0);
+    std::vector<char> dropped(static_cast<std::size_t>(problem_.columnCount), 0);
     for (int j : order) {
         bool needed = false;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+        for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) {
             if (testBit(node.rows.data(), r) && times[static_cast<std::size_t>(r)] < 2) {
                 needed = true;
                 break;
@@ -68,7 +68,7 @@ std::vector<int> CoverSolver::greedy(const Node& node, const std::vector<double>
         }
         if (needed) continue;
         dropped[static_cast<std::size_t>(j)] = 1;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) --times[static_cast<std::size_t>(r)];
+        for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) --times[static_cast<std::size_t>(r)];
     }
     std::vector<int> kept;
     for (int j : cover) {
@@ -84,19 +84,19 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
     const Word* rows = node.rows.data();
     // times[r]: cover columns on row r; sum[r]: the sum of their indexes, which
     // names the only one where times[r] is 1.
-    std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
-    std::vector<long long> sum(static_cast<std::size_t>(rowCount_), 0);
-    std::vector<char> in(static_cast<std::size_t>(columnCount_), 0);
+    std::vector<int> times(static_cast<std::size_t>(problem_.rowCount), 0);
+    std::vector<long long> sum(static_cast<std::size_t>(problem_.rowCount), 0);
+    std::vector<char> in(static_cast<std::size_t>(problem_.columnCount), 0);
     auto add = [&](int j) {
         in[static_cast<std::size_t>(j)] = 1;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+        for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) {
             ++times[static_cast<std::size_t>(r)];
             sum[static_cast<std::size_t>(r)] += j;
         }
     };
     auto drop = [&](int j) {
         in[static_cast<std::size_t>(j)] = 0;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+        for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) {
             --times[static_cast<std::size_t>(r)];
             sum[static_cast<std::size_t>(r)] -= j;
         }
@@ -105,15 +105,18 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
     auto active = [&](int r) { return testBit(rows, r); };
     auto ownRows = [&](int a) {
         int count = 0;
-        for (int r : columnRows_[static_cast<std::size_t>(a)]) count += active(r) && times[static_cast<std::size_t>(r)] == 1;
+        for (int r : problem_.columnRows[static_cast<std::size_t>(a)]) {
+            count += active(r) && times[static_cast<std::size_t>(r)] == 1;
+        }
         return count;
     };
     std::vector<int> near, seen;
-    std::vector<int> inC(static_cast<std::size_t>(columnCount_), 0);  // own rows of a cover column that c covers
+    // own rows of a cover column that c covers
+    std::vector<int> inC(static_cast<std::size_t>(problem_.columnCount), 0);
     for (bool improved = true; improved;) {
         // One pass over the columns outside the cover, each exchange made at once.
         improved = false;
-        for (int w = 0; w < columnWords_; ++w) {
+        for (int w = 0; w < problem_.columnWords; ++w) {
             for (Word x = node.columns[static_cast<std::size_t>(w)]; x != 0; x &= x - 1) {
                 const int c = w * 64 + std::countr_zero(x);
                 if (in[static_cast<std::size_t>(c)]) continue;
@@ -121,7 +124,7 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
                 // Cover columns all of whose own rows c covers.
                 for (int a : seen) inC[static_cast<std::size_t>(a)] = 0;
                 seen.clear();
-                for (int r : columnRows_[static_cast<std::size_t>(c)]) {
+                for (int r : problem_.columnRows[static_cast<std::size_t>(c)]) {
                     if (!active(r) || times[static_cast<std::size_t>(r)] != 1) continue;
                     const int a = static_cast<int>(sum[static_cast<std::size_t>(r)]);
                     if (inC[static_cast<std::size_t>(a)]++ == 0) seen.push_back(a);
@@ -138,7 +141,7 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
                         const int b = near[k];
                         const Word* bb = columnBits(b);
                         bool fits = true;
-                        for (int r2 : columnRows_[static_cast<std::size_t>(a)]) {
+                        for (int r2 : problem_.columnRows[static_cast<std::size_t>(a)]) {
                             if (active(r2) && times[static_cast<std::size_t>(r2)] == 2 && testBit(bb, r2) && !testBit(cb, r2)) {
                                 fits = false;
                                 break;
@@ -156,10 +159,10 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
         }
         if (!improved) break;
         // Columns left without a row of their own go.
-        for (int j = 0; j < columnCount_; ++j) {
+        for (int j = 0; j < problem_.columnCount; ++j) {
             if (!in[static_cast<std::size_t>(j)]) continue;
             bool own = false;
-            for (int r : columnRows_[static_cast<std::size_t>(j)]) {
+            for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) {
                 if (active(r) && times[static_cast<std::size_t>(r)] == 1) {
                     own = true;
                     break;
@@ -169,7 +172,7 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
         }
     }
     cover.clear();
-    for (int j = 0; j < columnCount_; ++j) {
+    for (int j = 0; j < problem_.columnCount; ++j) {
         if (in[static_cast<std::size_t>(j)]) cover.push_back(j);
     }
 }
@@ -177,16 +180,16 @@ void CoverSolver::improve(const Node& node, std::vector<int>& cover) const {
 // The better of two greedy covers, one costed by reduced costs, one by the
 // values of the relaxation where they are at hand; then improved.
 std::vector<int> CoverSolver::heuristic(const Node& node, const std::vector<double>& reducedCosts) const {
-    std::vector<double> cost(static_cast<std::size_t>(columnCount_), 1.0);
-    forEachBit(node.columns.data(), columnWords_, [&](int j) {
+    std::vector<double> cost(static_cast<std::size_t>(problem_.columnCount), 1.0);
+    forEachBit(node.columns.data(), problem_.columnWords, [&](int j) {
         cost[static_cast<std::size_t>(j)] = std::max(reducedCosts[static_cast<std::size_t>(j)], 0.0) + 0.05;
     });
     std::vector<int> best = greedy(node, cost);
-    if (lpHaveValues_) {
-        const Scope& scope = scopes_.back();
-        forEachBit(node.columns.data(), columnWords_, [&](int j) {
+    if (lp_.haveValues) {
+        const Scope& scope = lp_.scopes.back();
+        forEachBit(node.columns.data(), problem_.columnWords, [&](int j) {
             const int c = scope.localColumn[static_cast<std::size_t>(j)];
-            const double x = c >= 0 ? lpValues_[static_cast<std::size_t>(c)] : 0.0;
+            const double x = c >= 0 ? lp_.values[static_cast<std::size_t>(c)] : 0.0;
             cost[static_cast<std::size_t>(j)] = 1.05 - std::clamp(x, 0.0, 1.0);
         });
         std::vector<int> other = greedy(node, cost);
@@ -203,36 +206,36 @@ std::vector<int> CoverSolver::heuristic(const Node& node, const std::vector<doub
 // The relaxation's basis and values are as before afterwards (each solve sets
 // its own bounds). Empty when the dive fails (it stops past the target).
 std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
-    if (scopes_.empty() || !scopes_.back().lp) return {};
-    const Scope& scope = scopes_.back();
+    if (lp_.scopes.empty() || !lp_.scopes.back().lp) return {};
+    const Scope& scope = lp_.scopes.back();
     CoverLp& lp = *scope.lp;
     std::vector<unsigned char> basis;
     lp.saveBasis(basis);
-    const std::vector<double> values = lpValues_;
+    const std::vector<double> values = lp_.values;
     Node d = node;
     std::vector<int> cover;
     std::vector<int> takeNow;
     while (reduce(d)) {
-        if (isEmpty(d.rows.data(), rowWords_)) {
+        if (isEmpty(d.rows.data(), problem_.rowWords)) {
             cover = d.chosen;
             break;
         }
         setLpBounds(d);
-        if (lp.solve(lpLower_, lpUpper_, lpPivots(), control_) != CoverLp::Status::Optimal) break;
-        lp.primal(diveValues_);
+        if (lp.solve(lp_.lower, lp_.upper, lpPivots(), params_.control) != CoverLp::Status::Optimal) break;
+        lp.primal(lp_.diveValues);
         // The relaxation bounds every cover the dive can still reach: past the
         // target it ends.
         double z = 0.0;
-        for (double x : diveValues_) z += x;
+        for (double x : lp_.diveValues) z += x;
         for (int j : d.chosen) z += scope.localColumn[static_cast<std::size_t>(j)] < 0 ? 1.0 : 0.0;
-        if (z > target_ + kEps) break;
+        if (z > search_.target + kEps) break;
         takeNow.clear();
         int largest = -1;
         double most = 1e-6;
-        forEachBit(d.columns.data(), columnWords_, [&](int j) {
+        forEachBit(d.columns.data(), problem_.columnWords, [&](int j) {
             const int c = scope.localColumn[static_cast<std::size_t>(j)];
             if (c < 0) return;
-            const double x = diveValues_[static_cast<std::size_t>(c)];
+            const double x = lp_.diveValues[static_cast<std::size_t>(c)];
             if (x >= threshold) {
                 takeNow.push_back(j);
             } else if (x > most) {
@@ -245,8 +248,8 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
         for (int j : takeNow) take(d, j);
     }
     lp.restoreBasis(basis);
-    lpValues_ = values;
-    if (cover.empty() || stopped_) return {};
+    lp_.values = values;
+    if (cover.empty() || search_.stopped) return {};
     std::vector<int> added(cover.begin() + static_cast<std::ptrdiff_t>(node.chosen.size()), cover.end());
     improve(node, added);
     return added;
@@ -257,38 +260,40 @@ std::vector<int> CoverSolver::dive(const Node& node, double threshold) {
 // when that one is higher, until no such exchange is left. Columns from `end`
 // on stay as they are; the size never changes.
 void CoverSolver::raise(std::vector<int>& cover, int end) const {
-    std::vector<int> times(static_cast<std::size_t>(rowCount_), 0);
-    std::vector<char> in(static_cast<std::size_t>(columnCount_), 0);
+    std::vector<int> times(static_cast<std::size_t>(problem_.rowCount), 0);
+    std::vector<char> in(static_cast<std::size_t>(problem_.columnCount), 0);
     for (int j : cover) {
         in[static_cast<std::size_t>(j)] = 1;
-        for (int r : columnRows_[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
+        for (int r : problem_.columnRows[static_cast<std::size_t>(j)]) ++times[static_cast<std::size_t>(r)];
     }
-    std::vector<Word> own(static_cast<std::size_t>(rowWords_));
+    std::vector<Word> own(static_cast<std::size_t>(problem_.rowWords));
     for (bool moved = true; moved;) {
         moved = false;
         for (int& w : cover) {
             if (w >= end) continue;
             std::fill(own.begin(), own.end(), 0);
             int first = -1;
-            for (int r : columnRows_[static_cast<std::size_t>(w)]) {
+            for (int r : problem_.columnRows[static_cast<std::size_t>(w)]) {
                 if (times[static_cast<std::size_t>(r)] != 1) continue;
                 setBit(own.data(), r);
                 if (first < 0) first = r;
             }
             if (first < 0) continue;
             int best = w;
-            for (int c : rowColumns_[static_cast<std::size_t>(first)]) {
+            for (int c : problem_.rowColumns[static_cast<std::size_t>(first)]) {
                 if (c <= best || c >= end || in[static_cast<std::size_t>(c)]) continue;
                 const Word* cb = columnBits(c);
                 bool all = true;
-                for (int v = 0; v < rowWords_ && all; ++v) all = (own[static_cast<std::size_t>(v)] & ~cb[v]) == 0;
+                for (int v = 0; v < problem_.rowWords && all; ++v) {
+                    all = (own[static_cast<std::size_t>(v)] & ~cb[v]) == 0;
+                }
                 if (all) best = c;
             }
             if (best == w) continue;
             in[static_cast<std::size_t>(w)] = 0;
-            for (int r : columnRows_[static_cast<std::size_t>(w)]) --times[static_cast<std::size_t>(r)];
+            for (int r : problem_.columnRows[static_cast<std::size_t>(w)]) --times[static_cast<std::size_t>(r)];
             in[static_cast<std::size_t>(best)] = 1;
-            for (int r : columnRows_[static_cast<std::size_t>(best)]) ++times[static_cast<std::size_t>(r)];
+            for (int r : problem_.columnRows[static_cast<std::size_t>(best)]) ++times[static_cast<std::size_t>(r)];
             w = best;
             moved = true;
         }
@@ -296,4 +301,4 @@ void CoverSolver::raise(std::vector<int>& cover, int end) const {
     std::sort(cover.begin(), cover.end());
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv::cover::detail

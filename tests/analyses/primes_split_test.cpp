@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 
 namespace qv {
 namespace {
-
-using mindnf_detail::GluingRun;
-using mindnf_detail::Implicant;
 
 std::vector<std::uint64_t> rowsOf(int n, const std::function<bool(std::uint64_t)>& f) {
     std::vector<std::uint64_t> rows;
@@ -65,9 +62,9 @@ TEST(PrimesBySplitting, SameListInTheGluingsOrder) {
         }
     }
     for (const Case& c : cases) {
-        const std::vector<Implicant> glued = mindnf_detail::primeImplicants(c.rows, c.inputs);
+        const std::vector<Cube> glued = primeImplicants(c.rows, c.inputs);
         GluingRun run;
-        const std::vector<Implicant> split = mindnf_detail::primesBySplitting(c.rows, c.inputs, &run);
+        const std::vector<Cube> split = primesBySplitting(c.rows, c.inputs, &run);
         EXPECT_EQ(run.outcome, GluingRun::Outcome::Done) << c.name;
         ASSERT_EQ(split.size(), glued.size()) << c.name;
         for (std::size_t j = 0; j < split.size(); ++j) {
@@ -84,7 +81,7 @@ TEST(PrimesBySplitting, CarryOfEightBitOperandsHasItsPrimes) {
     std::vector<char> on(std::size_t{1} << n, 0);
     const auto rows = rowsOf(n, [](std::uint64_t r) { return carry(r, 8); });
     for (std::uint64_t r : rows) on[r] = 1;
-    const std::vector<Implicant> primes = mindnf_detail::primesBySplitting(rows, n);
+    const std::vector<Cube> primes = primesBySplitting(rows, n);
     ASSERT_EQ(primes.size(), 255u);
     // Whether every row of the cube (present, polarity) is true.
     auto inside = [&](std::uint64_t present, std::uint64_t polarity) {
@@ -98,14 +95,14 @@ TEST(PrimesBySplitting, CarryOfEightBitOperandsHasItsPrimes) {
     };
     std::vector<char> covered(on.size(), 0);
     for (std::size_t j = 0; j < primes.size(); ++j) {
-        const Implicant& p = primes[j];
+        const Cube& p = primes[j];
         EXPECT_TRUE(inside(p.present, p.polarity)) << j;
         for (std::uint64_t rest = p.present; rest != 0; rest &= rest - 1) {
             const std::uint64_t literal = rest & (~rest + 1);
             EXPECT_FALSE(inside(p.present & ~literal, p.polarity)) << j << " without bit " << literal;
         }
         if (j > 0) {
-            EXPECT_TRUE(mindnf_detail::gluingOrderLess(primes[j - 1], primes[j])) << j;
+            EXPECT_TRUE(gluingOrderLess(primes[j - 1], primes[j])) << j;
         }
         for (std::uint64_t r : rows) covered[r] = covered[r] || p.covers(r);
     }
@@ -122,25 +119,25 @@ TEST(PrimesBySplitting, EndsAsAsked) {
     stopped.control = &control;
     stopped.quietImplicants = 1 << 16;
     stopped.quietPrimes = 12;
-    EXPECT_TRUE(mindnf_detail::primesBySplitting(rows, 16, &stopped).empty());
+    EXPECT_TRUE(primesBySplitting(rows, 16, &stopped).empty());
     EXPECT_EQ(stopped.outcome, GluingRun::Outcome::Stopped);
     // A short run is never stopped.
     GluingRun quiet = stopped;
     const std::vector<std::uint64_t> few = {3, 5, 6, 9};
-    EXPECT_EQ(mindnf_detail::primesBySplitting(few, 16, &quiet).size(), 4u);
+    EXPECT_EQ(primesBySplitting(few, 16, &quiet).size(), 4u);
     EXPECT_EQ(quiet.outcome, GluingRun::Outcome::Done);
     // More primes than allowed: ends as soon as any cofactor has too many.
     GluingRun full;
-    const auto primes = mindnf_detail::primesBySplitting(rows, 16, &full);
+    const auto primes = primesBySplitting(rows, 16, &full);
     ASSERT_GT(primes.size(), 12u);
     GluingRun capped;
     capped.maxPrimes = 12;
-    EXPECT_TRUE(mindnf_detail::primesBySplitting(rows, 16, &capped).empty());
+    EXPECT_TRUE(primesBySplitting(rows, 16, &capped).empty());
     EXPECT_EQ(capped.outcome, GluingRun::Outcome::TooManyPrimes);
     EXPECT_LT(capped.implicantsMet, full.implicantsMet / 10);
     // A table past the widest one.
     GluingRun wide;
-    EXPECT_TRUE(mindnf_detail::primesBySplitting({1}, mindnf_detail::kMaxSplitInputs + 1, &wide).empty());
+    EXPECT_TRUE(primesBySplitting({1}, kMaxSplitInputs + 1, &wide).empty());
     EXPECT_EQ(wide.outcome, GluingRun::Outcome::TooLarge);
 }
 

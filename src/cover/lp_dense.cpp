@@ -1,6 +1,6 @@
 // The dense dual simplex behind CoverLp when CLP is not at hand: the whole
 // tableau in memory, Devex pricing of the leaving row, a two-pass ratio test.
-#include "analyses/mindnf_lp.h"
+#include "cover/lp.h"
 
 #ifndef QUORVEL_HAVE_CLP
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <utility>
 
-namespace qv::mindnf_detail {
+namespace qv::cover {
 
 namespace {
 
@@ -246,6 +246,6 @@ void CoverLp::duals(std::vector<double>& y) const {
     }
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv::cover
 
 #endif  // QUORVEL_HAVE_CLP

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 #include "workspace/long_task.h"
 #include "workspace/types.h"
 
@@ -52,26 +52,40 @@ struct MinFormParams {
 // The search's own data, for showing how a form was found. Row numbers are
 // those of the searched vector (the complemented one for the CNF).
 struct MinFormSteps {
-    std::vector<mindnf_detail::GluingStage> stages;
-    std::vector<mindnf_detail::Implicant> primes;  // numbered from 0 in this order
-    std::vector<std::uint64_t> chartRows;          // the true rows, ascending
-    std::vector<std::vector<int>> chart;           // chart[t]: primes covering chartRows[t], ascending
-    std::vector<int> essential;                    // primes alone on some chart row, ascending
-    std::vector<int> chosen;                       // primes of the form, ascending
-    int minimumTerms = 0;                          // K, the number of chosen primes
+    std::vector<GluingStage> stages;
+    std::vector<Cube> primes;               // numbered from 0 in this order
+    std::vector<std::uint64_t> chartRows;   // the true rows, ascending
+    std::vector<std::vector<int>> chart;    // chart[t]: primes covering chartRows[t], ascending
+    std::vector<int> essential;             // primes alone on some chart row, ascending
+    std::vector<int> chosen;                // primes of the form, ascending
+    int minimumTerms = 0;                   // K, the number of chosen primes
 };
+
+// Which minimal form: the conjunctive one searches the complemented vector
+// and writes each chosen prime as the clause of its negation.
+enum class MinFormKind { Disjunctive, Conjunctive };
 
 struct MinFormResult {
-    std::string text;  // empty unless status is Ok
     MinFormStatus status = MinFormStatus::Ok;
+    MinFormKind kind = MinFormKind::Disjunctive;
+    std::vector<std::string> inputs;  // the names the terms are over, in alphabet order
+    // The chosen primes in the order of the form (the primes' order): the
+    // terms of the DNF, or the cubes whose negations are the clauses of the
+    // CNF. Empty unless status is Ok.
+    std::vector<Cube> terms;
     std::optional<MinFormSteps> steps;  // only when params.recordSteps
+
+    // The form as formula text, written from the terms: for the DNF the terms
+    // joined by "|", "0" without any; for the CNF the parenthesised clauses
+    // joined by "&", "1" without any (a function 0 on every specified row has
+    // the one clause "0"). Empty unless status is Ok.
+    std::string text() const;
 };
 
-// The minimal DNF as formula text: terms joined by "|", "0" without true rows.
+// The minimal DNF: the fewest primes that cover every true row.
 MinFormResult minDnf(const Tfuncvector& vector, const MinFormParams& params);
 
-// The minimal CNF as formula text: parenthesised clauses joined by "&", "1"
-// without false rows, "0" for a function that is 0 on every specified row.
+// The minimal CNF: the minimal DNF of the complement, each term negated.
 MinFormResult minCnf(const Tfuncvector& vector, const MinFormParams& params);
 
 }  // namespace qv

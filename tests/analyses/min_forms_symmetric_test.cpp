@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_primes.h"
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms.h"
+#include "analyses/min_forms_reference.h"
+#include "support/form_check.h"
 #include "support/values.h"
 
 namespace qv {
@@ -23,30 +23,24 @@ namespace {
 // The symmetric function of n inputs that is 1 where bit w of `byWeight` is
 // set, w being the number of inputs at 1.
 Tfuncvector symmetric(int n, unsigned byWeight) {
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
     std::string digits;
     for (unsigned row = 0; row < (1u << n); ++row) digits += ((byWeight >> std::popcount(row)) & 1u) ? '1' : '0';
-    return testing::makeVector(names, digits);
+    return testing::makeVector(testing::inputNames(n), digits);
 }
 
-TEST(MinDnfSymmetric, EverySymmetricFunctionOfFiveAndSixInputsMatchesThePlainSearch) {
+TEST(MinFormsSymmetric, EverySymmetricFunctionOfFiveAndSixInputsMatchesThePlainSearch) {
     int checked = 0;
     int manyPrimes = 0;  // charts where the tie-break has much to choose from
     for (const int n : {5, 6}) {
         for (unsigned byWeight = 1; byWeight < (1u << (n + 1)); ++byWeight) {
             const auto v = symmetric(n, byWeight);
-            const std::string expected = mindnf_reference::plainSearchText(v, n, 46);
+            const std::string expected = min_forms_reference::plainSearchText(v, n, 46);
             if (expected.empty()) continue;
             const auto result = minDnf(v, MinFormParams{true, kNoLongTaskControl});
             ASSERT_EQ(result.status, MinFormStatus::Ok) << n << " inputs, weights " << byWeight;
-            EXPECT_EQ(result.text, expected) << n << " inputs, weights " << byWeight;
+            EXPECT_EQ(result.text(), expected) << n << " inputs, weights " << byWeight;
             ++checked;
-            std::vector<std::uint64_t> minterms;
-            for (std::size_t k = 0; k < v.values.size(); ++k) {
-                if (v.values[k]) minterms.push_back(k);
-            }
-            manyPrimes += mindnf_detail::primeImplicants(minterms, n).size() >= 30;
+            manyPrimes += testing::primeTexts(v).size() >= 30;
         }
     }
     // Every function of five inputs and most of six are within the plain search.

@@ -1,6 +1,7 @@
-#include "analyses/mindnf_reference.h"
+#include "analyses/min_forms_reference.h"
 
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
+#include "support/cover_reference.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-namespace qv::mindnf_reference {
+namespace qv::min_forms_reference {
 
 namespace {
 
@@ -29,52 +30,6 @@ bool holds(const Timplicant& m, int top, std::size_t k) {
         if (bit != m.polarity[static_cast<std::size_t>(i)]) return false;
     }
     return true;
-}
-
-using Rows = Rows256;
-
-bool noRows(const Rows& r) { return (r[0] | r[1] | r[2] | r[3]) == 0; }
-int countRows(const Rows& r) {
-    return std::popcount(r[0]) + std::popcount(r[1]) + std::popcount(r[2]) + std::popcount(r[3]);
-}
-Rows andNot(const Rows& a, const Rows& b) { return {a[0] & ~b[0], a[1] & ~b[1], a[2] & ~b[2], a[3] & ~b[3]}; }
-Rows both(const Rows& a, const Rows& b) { return {a[0] & b[0], a[1] & b[1], a[2] & b[2], a[3] & b[3]}; }
-bool hasRow(const Rows& r, int t) { return ((r[static_cast<std::size_t>(t / 64)] >> (t % 64)) & 1u) != 0; }
-
-// Is there a cover of `open` with at most `budget` allowed columns?
-bool coverWithin(const Rows& open, std::vector<char> allowed, int budget, const std::vector<Rows>& columns) {
-    if (noRows(open)) return true;
-    if (budget == 0) return false;
-    int most = 0;
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        if (allowed[j]) most = std::max(most, countRows(both(columns[j], open)));
-    }
-    if (most * budget < countRows(open)) return false;
-    // The open row with the fewest allowed columns.
-    int row = -1;
-    int fewest = 1 << 30;
-    for (int t = 0; t < 256; ++t) {
-        if (!hasRow(open, t)) continue;
-        int count = 0;
-        for (std::size_t j = 0; j < columns.size(); ++j) count += allowed[j] && hasRow(columns[j], t);
-        if (count < fewest) {
-            fewest = count;
-            row = t;
-        }
-    }
-    if (fewest == 0) return false;
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        if (!allowed[j] || !hasRow(columns[j], row)) continue;
-        allowed[j] = 0;  // taken here; excluded for the later siblings
-        if (coverWithin(andNot(open, columns[j]), allowed, budget - 1, columns)) return true;
-    }
-    return false;
-}
-
-Rows allRows(int rows) {
-    Rows r{0, 0, 0, 0};
-    for (int t = 0; t < rows; ++t) r[static_cast<std::size_t>(t / 64)] |= std::uint64_t{1} << (t % 64);
-    return r;
 }
 
 }  // namespace
@@ -218,29 +173,6 @@ ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector, bool allowLongTasks
     return exhaustive(complemented(vector), allowLongTasks, Written::Clauses);
 }
 
-int smallCoverMinimum(int rows, const std::vector<Rows256>& columns) {
-    const std::vector<char> all(columns.size(), 1);
-    for (int budget = 0;; ++budget) {
-        if (coverWithin(allRows(rows), all, budget, columns)) return budget;
-    }
-}
-
-std::vector<int> smallCoverLargest(int rows, const std::vector<Rows256>& columns, int size) {
-    std::vector<int> taken;
-    Rows open = allRows(rows);
-    for (int i = static_cast<int>(columns.size()) - 1; i >= 0; --i) {
-        std::vector<char> below(columns.size(), 0);
-        for (int j = 0; j < i; ++j) below[static_cast<std::size_t>(j)] = 1;
-        const Rows rest = andNot(open, columns[static_cast<std::size_t>(i)]);
-        const int budget = size - static_cast<int>(taken.size()) - 1;
-        if (budget >= 0 && coverWithin(rest, below, budget, columns)) {
-            taken.insert(taken.begin(), i);
-            open = rest;
-        }
-    }
-    return taken;
-}
-
 bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b) {
     const std::uint64_t free = a ^ b;
     // Every row of the cube: the common bits of a and b, any values of the free ones.
@@ -270,30 +202,21 @@ std::size_t independentTrueRows(const Tfuncvector& vector, std::mt19937_64& rng,
 }
 
 std::string plainSearchText(const Tfuncvector& vector, int n, std::size_t maxPrimes) {
+    const testing::CoverProblem chart = testing::primeChart(vector, n);
+    if (chart.rows == 0 || chart.rows > 256 || chart.columns.size() > maxPrimes) return {};
     std::vector<std::uint64_t> minterms;
     for (std::size_t k = 0; k < vector.values.size(); ++k) {
-        if (vector.values[k]) minterms.push_back(k);
+        if (vector.values[k] == 1) minterms.push_back(k);
     }
-    if (minterms.empty() || minterms.size() > 256) return {};
-    const auto primes = mindnf_detail::primeImplicants(minterms, n);
-    if (primes.size() > maxPrimes) return {};
-    std::vector<Rows256> columns;
-    for (const auto& m : primes) {
-        Rows256 c{0, 0, 0, 0};
-        for (std::size_t t = 0; t < minterms.size(); ++t) {
-            if (m.covers(minterms[t])) c[t / 64] |= std::uint64_t{1} << (t % 64);
-        }
-        columns.push_back(c);
-    }
-    const int rows = static_cast<int>(minterms.size());
-    const int k = smallCoverMinimum(rows, columns);
+    const auto primes = primeImplicants(minterms, n);
+    const int k = testing::smallCoverMinimum(chart);
     const std::vector<std::string> names(vector.alphabet.names.begin() + 2, vector.alphabet.names.end());
     std::string text;
-    for (int j : smallCoverLargest(rows, columns, k)) {
+    for (int j : testing::smallCoverLargest(chart, k)) {
         if (!text.empty()) text += '|';
-        text += mindnf_detail::implicantText(primes[static_cast<std::size_t>(j)], names);
+        text += termText(primes[static_cast<std::size_t>(j)], names);
     }
     return text;
 }
 
-}  // namespace qv::mindnf_reference
+}  // namespace qv::min_forms_reference

@@ -4,7 +4,7 @@
 // solve left, so a node of the branch and bound costs a few pivots, and none
 // where the new bounds leave the last optimum optimal. An event handler polls
 // the control every few iterations, so a stop ends a long solve soon.
-#include "analyses/mindnf_lp.h"
+#include "cover/lp.h"
 
 #ifdef QUORVEL_HAVE_CLP
 
@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <limits>
 
-namespace qv::mindnf_detail {
+namespace qv::cover {
 
 namespace {
 
@@ -217,6 +217,6 @@ void CoverLp::primal(std::vector<double>& x) const {
     x.assign(value, value + m.getNumCols());
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv::cover
 
 #endif  // QUORVEL_HAVE_CLP

@@ -1,8 +1,12 @@
-// The branch and bound behind minimumCover() (mindnf_cover.h), shared by the
-// files that hold its parts: mindnf_reduce.cpp (reductions), mindnf_bounds.cpp
-// (linear relaxation and Lagrangian bounds), mindnf_heuristics.cpp (greedy
-// covers and exchanges), mindnf_search.cpp (the search of one node) and
-// mindnf_cover.cpp (the outer loop that proves K and picks the tie-break).
+// The branch and bound behind minimumCover() (cover.h), shared by the files
+// that hold its parts: reduce.cpp (reductions), bounds.cpp (linear relaxation
+// and Lagrangian bounds), heuristics.cpp (greedy covers and exchanges),
+// search.cpp (the search of one node), proof.cpp (the proof of the smallest
+// size K, shared with a second thread), tie_break.cpp (the columns decided
+// from the highest down), lookahead.cpp (the second thread's solver) and
+// solver.cpp (the run of one part: the proof, then the tie-break); cover.cpp
+// and parts.cpp take the columns alone on a row and split the rest into the
+// parts that no column joins, each run by a solver of its own.
 //
 // The search is a branch and bound over the residual problem of a node (the
 // rows not yet covered, the columns still allowed, the columns taken):
@@ -68,15 +72,16 @@
 
 #include <atomic>
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <vector>
 
-#include "analyses/mindnf_bitset.h"
-#include "analyses/mindnf_cover.h"
-#include "analyses/mindnf_lp.h"
+#include "cover/bitset.h"
+#include "cover/cover.h"
+#include "cover/lp.h"
 #include "workspace/long_task.h"
 
-namespace qv::mindnf_detail {
+namespace qv::cover::detail {
 
 // Slack for comparisons of bounds computed in floating point.
 inline constexpr double kEps = 1e-6;
@@ -96,11 +101,49 @@ inline constexpr long long kHandOffAfter = 30;
 // all, the random ones as long.
 inline constexpr int kOuterSteps = 10;
 
+// The problem as the solver holds it, fixed once built: each column's rows
+// and each row's columns as lists and as bit tables. Entries outside the rows
+// and repeated ones are dropped.
+struct Problem {
+    Problem(int rows, const std::vector<std::vector<int>>& columns);
+
+    // Pointers into the tables (no element at all where the sets have no words).
+    const Word* columnBits(int j) const {
+        return columnTable.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords);
+    }
+    const Word* rowBits(int r) const {
+        return rowTable.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords);
+    }
+
+    int rowCount = 0;
+    int columnCount = 0;
+    int rowWords = 0;     // words of a row set
+    int columnWords = 0;  // words of a column set
+    std::vector<std::vector<int>> columnRows;  // in the order the input lists them
+    std::vector<std::vector<int>> rowColumns;  // ascending
+    std::vector<Word> columnTable;  // column j's rows from word j * rowWords on
+    std::vector<Word> rowTable;     // row r's columns from word r * columnWords on
+};
+
+// Pseudo-costs per column, [0] for leaving it out, [1] for taking it: the
+// sum of the rises per unit and how many were seen, and over all columns.
+struct PseudoCosts {
+    explicit PseudoCosts(int columns = 0);
+    // Adds what `now` learned since it was `start`.
+    void addLearned(const PseudoCosts& now, const PseudoCosts& start);
+
+    std::vector<double> sum[2];
+    std::vector<int> count[2];
+    double total[2] = {0.0, 0.0};
+    long long trials[2] = {0, 0};
+};
+
 class CoverSolver {
 public:
-    CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const LongTaskControl* control,
-                std::size_t maxTableau, double lookaheadAfter, bool race, std::size_t wholeCheckSize);
+    CoverSolver(int rows, const std::vector<std::vector<int>>& columns, const CoverParams& params);
     ~CoverSolver();
+    CoverSolver(const CoverSolver&) = delete;
+    CoverSolver& operator=(const CoverSolver&) = delete;
     CoverResult run();
 
 private:
@@ -150,20 +193,41 @@ private:
         CoverSolver& s_;
     };
 
-    const Word* columnBits(int j) const { return &columnBitsStore_[static_cast<std::size_t>(j) * static_cast<std::size_t>(rowWords_)]; }
-    const Word* rowBits(int r) const { return &rowBitsStore_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columnWords_)]; }
+    // The tie-break's decisions so far: the columns taken (from the highest
+    // down), the rows they leave open, the columns that may still be in a
+    // K-cover agreeing with them (a column the bounds ruled out stays out,
+    // since later decisions only narrow the covers left), and the witness, a
+    // K-cover agreeing with them all. The two bounds of the decisions and
+    // their reduced costs hold until the next decision.
+    struct Decisions {
+        std::vector<int> taken;
+        std::vector<Word> open;
+        std::vector<Word> allowed;
+        std::vector<char> witness;        // by column
+        std::vector<double> multipliers;  // the subgradient steps' start, by row
+        bool bounded = false;
+        double outerBound = 0.0;          // from subgradient steps
+        std::vector<double> outerRc;
+        double lpBound = -1.0;            // from the shared relaxation; < 0 when not solved
+        std::vector<double> lpRc;
+    };
+    // What a check of the tie-break decided for its column.
+    enum class Verdict { Take, Skip, Stop };
+
+    const Word* columnBits(int j) const { return problem_.columnBits(j); }
+    const Word* rowBits(int r) const { return problem_.rowBits(r); }
     std::vector<Word> allRows() const;
     // rows × columns of a problem: what its relaxation's size is measured in
     std::size_t problemSize(const Word* rows, const Word* cols) const {
-        return static_cast<std::size_t>(popcount(rows, rowWords_)) * static_cast<std::size_t>(popcount(cols, columnWords_));
+        return static_cast<std::size_t>(popcount(rows, problem_.rowWords)) *
+               static_cast<std::size_t>(popcount(cols, problem_.columnWords));
     }
     std::vector<Word> columnsBelow(int end) const;
 
-    // mindnf_reduce.cpp
-
+    // reduce.cpp
     void take(Node& node, int j) const;
     bool reduce(Node& node, bool dominance = true);
-    // mindnf_bounds.cpp
+    // bounds.cpp
     void pushScope(const Word* rows, const Word* cols);
     void popScope();
     void warmStart(const Scope& from, const std::vector<unsigned char>& basis);
@@ -172,13 +236,13 @@ private:
     int lpPivots() const;
     double bound(Node& node, int slack, bool root, std::vector<double>& reducedCosts);
     double lagrange(Node& node, const Word* rowSet, int slack, int maxIter, std::vector<double>& reducedCosts);
-    // mindnf_heuristics.cpp
+    // heuristics.cpp
     std::vector<int> greedy(const Node& node, const std::vector<double>& cost) const;
     void improve(const Node& node, std::vector<int>& cover) const;
     std::vector<int> heuristic(const Node& node, const std::vector<double>& reducedCosts) const;
     std::vector<int> dive(const Node& node, double threshold);
     void raise(std::vector<int>& cover, int end) const;
-    // mindnf_search.cpp
+    // search.cpp
     enum class Quick { Cover, NoCover, Unknown };
     Quick quickCheck(Node& node, const std::vector<double>& reducedCosts, const std::vector<char>& witness,
                      bool whole);
@@ -187,96 +251,120 @@ private:
     int chooseBranch(const Node& node, bool& takeFirst) const;
     bool search(Node& node, bool root);
     bool accept(std::vector<int> cover);
-    // mindnf_cover.cpp
+    // solver.cpp
     bool pollStop();
     void report(double fraction) const;
-    bool checkColumn(Node& node, int k, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
-    void startAhead(int i, int k, const std::vector<Word>& open, const std::vector<Word>& columns,
-                    const std::vector<int>& taken,
-                    const std::vector<double>& reducedCosts, const std::vector<char>& witness,
-                    const std::vector<double>& multipliers);
-    void cancelAhead();
-    CoverSolver& aheadSolver();
-    void lendPseudoCosts(CoverSolver& to) const;
+    // proof.cpp
+    std::vector<double> proveMinimum();
     void offerWork();
     bool joinSubtree(bool wait);
+    // tie_break.cpp
+    std::vector<int> decideColumns(int k, std::vector<double> multipliers);
+    bool adds(const Decisions& d, int j) const;
+    std::vector<Word> allowedBelow(const Decisions& d, int end) const;
+    bool boundDecisions(Decisions& d, int i, int slack);
+    Verdict decideOffWitness(Decisions& d, int i, int k);
+    Verdict checkHere(Node& node, const Decisions& d, int i, int k);
+    bool checkColumn(Node& node, int k, const std::vector<double>& reducedCosts, const std::vector<char>& witness);
+    // lookahead.cpp
+    CoverSolver& aheadSolver();
+    void startAhead(int i, int k, const Decisions& d);
+    Verdict useAhead(Node& node, const Decisions& d, int k);
+    void cancelAhead();
 
-    int rowCount_ = 0;
-    int columnCount_ = 0;
-    int rowWords_ = 0;     // words of a row set
-    int columnWords_ = 0;  // words of a column set
-    std::vector<std::vector<int>> columnRows_;
-    std::vector<std::vector<int>> rowColumns_;
-    std::vector<Word> columnBitsStore_;
-    std::vector<Word> rowBitsStore_;
-    const LongTaskControl* control_ = nullptr;
-    std::size_t maxTableau_ = 0;
+    const Problem problem_;
+    // The caller's parameters; the lookahead's solver has its own control
+    // and no lookahead of its own.
+    CoverParams params_;
 
-    // search state
-    int target_ = 0;          // a cover is wanted with at most this many columns
-    bool firstOnly_ = false;  // stop at the first cover found
-    std::vector<int> best_;
-    bool found_ = false;
-    bool stopped_ = false;
-    long long nodes_ = 0;
-    struct {
-        long long tried = 0, found = 0;
-    } checkDives_;  // checks of the tie-break that dived, and that found a cover so
+    // The search under way: a cover is wanted with at most `target` columns.
+    struct SearchState {
+        int target = 0;
+        bool firstOnly = false;  // stop at the first cover found
+        std::vector<int> best;   // the last cover found, ascending
+        bool found = false;
+        bool stopped = false;
+        long long nodes = 0;
+    } search_;
 
-    // the relaxations, innermost last, and the last solve's values
-    std::vector<Scope> scopes_;
-    // The outermost relaxation once its search has ended, and the basis of the
-    // last solve at that search's root: the tie-break's first relaxation
-    // starts from it.
-    Scope retired_;
-    std::vector<unsigned char> rootBasis_;
-    std::vector<char> lpLower_, lpUpper_;
-    std::vector<double> lpDuals_;
-    std::vector<double> lpValues_;  // by local column of the innermost scope
-    bool lpHaveValues_ = false;
-    std::vector<double> diveValues_;  // scratch of dive()
+    // The relaxations, innermost last, and the last solve's values.
+    struct Relaxations {
+        std::vector<Scope> scopes;
+        // The outermost relaxation once its search has ended, and the basis of
+        // the last solve at that search's root: the tie-break's first
+        // relaxation starts from it.
+        Scope retired;
+        std::vector<unsigned char> rootBasis;
+        std::vector<char> lower, upper;  // column bounds of the next solve
+        std::vector<double> duals;
+        std::vector<double> values;  // by local column of the innermost scope
+        bool haveValues = false;
+        std::vector<double> diveValues;  // scratch of dive()
+    } lp_;
 
-    // pseudo-costs per column, [0] for leaving it out, [1] for taking it:
-    // the sum of the rises per unit and how many were seen, and over all columns
-    std::vector<double> pseudoSum_[2];
-    std::vector<int> pseudoCount_[2];
-    double pseudoTotal_[2] = {0.0, 0.0};
-    long long pseudoTrials_[2] = {0, 0};
+    PseudoCosts pseudo_;
+
+    // How the tie-break's checks went, for the choices of later ones.
+    struct CheckRecord {
+        long long divesTried = 0, divesFound = 0;  // checks that dived, and that found a cover so
+        double recentTime = 0.0;  // seconds, the recent checks of this solver, the last weighing most
+        long long answeredAhead = 0;  // checks whose answer came from the lookahead
+        const std::atomic<bool>* race = nullptr;  // set while a check races the lookahead: it stops the search
+    } checks_;
 
     // The lookahead of the tie-break: while this solver searches the check of
     // one column, a second solver on another thread runs the check of the next
     // column that would need a search should this one find no cover. Its
-    // answer is used only under the decisions it was given.
-    struct Lookahead;
-    std::unique_ptr<Lookahead> ahead_;
-    const std::atomic<bool>* race_ = nullptr;  // set when a check races the lookahead: it stops the search
-    double checkTime_ = 0.0;  // seconds, the recent checks of this solver, the last weighing most
-    double lookaheadAfter_ = -1.0;  // the check time from which the lookahead runs; < 0: never
-
-    bool raceAhead_ = true;         // check a column checked ahead too, rather than wait for its answer
-    std::size_t wholeCheckSize_ = kWholeCheckSize;  // see minimumCover()
+    // answer is used only under the decisions it was given. The same solver
+    // searches subtrees of the proof of K.
+    struct Lookahead {
+        std::atomic<bool> abort{false};
+        LongTaskControl control;  // `abort` and the deadline of the whole search
+        std::unique_ptr<CoverSolver> solver;
+        std::future<bool> answer;       // whether the check found a cover
+        std::atomic<bool> done{false};  // the answer is there
+        int column = -1;                // the column of the check under way, -1 when none
+        std::size_t decisions = 0;      // the columns taken when it started
+        // While the proof of K is shared: the subtree searched there, the size
+        // of the smallest cover either solver has found, and the pseudo-costs
+        // the subtree's search started from (what it learned on top of them is
+        // added to this solver's).
+        std::future<void> subtree;
+        std::atomic<bool> subtreeBusy{false};
+        std::atomic<int> bestSize{0};
+        PseudoCosts given;
+    };
+    std::unique_ptr<Lookahead> ahead_;  // null without the lookahead
 
     // The proof of K shared with the lookahead's solver: while it is idle, it
     // takes the shallowest subtree waiting; both lower their targets to the
     // smallest cover either has found.
-    bool shareProof_ = false;
-    std::atomic<int>* sharedBest_ = nullptr;  // the size of that cover, while the proof is shared
-    long long handOffs_ = 0;
-    // The second children waiting while their first ones are searched,
-    // shallowest first; `handed` when the second solver took one.
-    struct Pending {
-        Node* node;
-        const std::vector<unsigned char>* basis;  // the parent's
-        bool outermost;  // the parent was solved in the outermost relaxation
-        bool handed;
-    };
-    std::vector<Pending> pending_;
+    struct SharedProof {
+        bool on = false;
+        std::atomic<int>* best = nullptr;  // the size of that cover, while the proof is shared
+        long long handOffs = 0;
+        // The second children waiting while their first ones are searched,
+        // shallowest first; `handed` when the second solver took one.
+        struct Pending {
+            Node* node;
+            const std::vector<unsigned char>* basis;  // the parent's
+            bool outermost;  // the parent was solved in the outermost relaxation
+            bool handed;
+        };
+        std::vector<Pending> pending;
+    } proof_;
 
-    // scratch of lagrange()
-    std::vector<std::size_t> activeRows_, activeColumns_;
-    std::vector<std::size_t> columnStart_;  // active column -> first of its entries in entryRows_
-    std::vector<std::size_t> entryRows_;    // the rows of each active column, one after another
-    std::vector<double> subgradient_, bestMultipliers_, reducedCostNow_;
+    // Scratch of lagrange().
+    struct LagrangeScratch {
+        std::vector<std::size_t> activeRows, activeColumns;
+        std::vector<std::size_t> columnStart;  // active column -> first of its entries in entryRows
+        std::vector<std::size_t> entryRows;    // the rows of each active column, one after another
+        std::vector<double> subgradient, bestMultipliers, reducedCostNow;
+    } scratch_;
 };
 
-}  // namespace qv::mindnf_detail
+// The parts of the problem that no column joins, each searched by a solver of
+// its own (parts.cpp).
+CoverResult coverParts(int rows, const std::vector<std::vector<int>>& columns, const CoverParams& params);
+
+}  // namespace qv::cover::detail

@@ -11,12 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "analyses/mindnf.h"
-#include "analyses/mindnf_primes.h"
+#include "analyses/min_forms.h"
+#include "analyses/primes.h"
 
 namespace qv {
 namespace {
@@ -44,10 +43,10 @@ std::string termText(const std::vector<int>& literal) {
     return text.empty() ? "1" : text;
 }
 
-std::set<std::string> termsOf(const std::string& text) {
+// The terms of a form, as texts.
+std::set<std::string> termsOf(const MinFormResult& form) {
     std::set<std::string> terms;
-    std::stringstream in(text);
-    for (std::string term; std::getline(in, term, '|');) terms.insert(term);
+    for (const Cube& term : form.terms) terms.insert(termText(term, form.inputs));
     return terms;
 }
 
@@ -85,24 +84,24 @@ std::set<std::string> chainTerms(int k, int bSign) {
     return terms;
 }
 
-TEST(MinDnfWide, ComparatorsAndCarriesHaveTheirChainTerms) {
+TEST(MinFormsWide, ComparatorsAndCarriesHaveTheirChainTerms) {
     // 12 and 14 inputs here; the benchmark runs the 16-input ones.
     for (int k : {6, 7}) {
         const auto greater = minimiseLong(vectorOf(2 * k, [k](std::uint32_t r) { return operandA(r, k) > operandB(r, k); }));
         ASSERT_EQ(greater.status, MinFormStatus::Ok) << k;
-        EXPECT_EQ(termsOf(greater.text), chainTerms(k, -1)) << k;
-        EXPECT_EQ(termsOf(greater.text).size(), (1u << k) - 1) << k;
+        EXPECT_EQ(termsOf(greater), chainTerms(k, -1)) << k;
+        EXPECT_EQ(termsOf(greater).size(), (1u << k) - 1) << k;
 
         const auto carry = minimiseLong(vectorOf(2 * k, [k](std::uint32_t r) { return operandA(r, k) + operandB(r, k) >= (1u << k); }));
         ASSERT_EQ(carry.status, MinFormStatus::Ok) << k;
-        EXPECT_EQ(termsOf(carry.text), chainTerms(k, 1)) << k;
+        EXPECT_EQ(termsOf(carry), chainTerms(k, 1)) << k;
     }
 }
 
 // The 2^k:1 multiplexer (k select inputs, then 2^k data inputs), with `spare`
 // inputs in front that it ignores: its minimal DNF is the 2^k select terms,
 // each the select pattern of one data input and that input.
-TEST(MinDnfWide, MultiplexerIsItsSelectTerms) {
+TEST(MinFormsWide, MultiplexerIsItsSelectTerms) {
     struct Case {
         int k;
         int spare;
@@ -123,14 +122,14 @@ TEST(MinDnfWide, MultiplexerIsItsSelectTerms) {
         }
         const auto o = minimiseLong(v);
         ASSERT_EQ(o.status, MinFormStatus::Ok) << n;
-        EXPECT_EQ(termsOf(o.text), expected) << n;
+        EXPECT_EQ(termsOf(o), expected) << n;
     }
 }
 
 // A threshold function (sum of weights of the inputs at 1 reaches t) is
 // monotone: its minimal DNF is its minimal true weight sets, found here by
 // listing every set of inputs.
-TEST(MinDnfWide, ThresholdFunctionIsItsMinimalTrueSets) {
+TEST(MinFormsWide, ThresholdFunctionIsItsMinimalTrueSets) {
     struct Case {
         std::vector<int> weights;
         int threshold;
@@ -164,11 +163,11 @@ TEST(MinDnfWide, ThresholdFunctionIsItsMinimalTrueSets) {
         }
         const auto o = minimiseLong(vectorOf(n, [&](std::uint32_t r) { return weightOf(r) >= c.threshold; }));
         ASSERT_EQ(o.status, MinFormStatus::Ok) << n;
-        EXPECT_EQ(termsOf(o.text), expected) << n;
+        EXPECT_EQ(termsOf(o), expected) << n;
     }
 }
 
-TEST(MinDnfWide, RowAndInputLimits) {
+TEST(MinFormsWide, RowAndInputLimits) {
     // 16 inputs is the widest: the CNF of a 17-input function is too large, as
     // is a DNF reading more than 65,536 rows.
     auto wideVector = [](int n, std::size_t values) {
@@ -184,7 +183,7 @@ TEST(MinDnfWide, RowAndInputLimits) {
     // A 17-input DNF that stores few rows reads only those.
     const auto few = minDnf(wideVector(17, 8), MinFormParams{true});
     EXPECT_EQ(few.status, MinFormStatus::Ok);
-    EXPECT_EQ(few.text, "!x0&!x1&!x2&!x3&!x4&!x5&!x6&!x7&!x8&!x9&!x10&!x11&!x12&!x13&!x14&x15&x16");
+    EXPECT_EQ(few.text(), "!x0&!x1&!x2&!x3&!x4&!x5&!x6&!x7&!x8&!x9&!x10&!x11&!x12&!x13&!x14&x15&x16");
     // Half the rows of 16 inputs true at random: 69,268 primes over 32,863
     // rows in one part, a chart past the cell limit, refused as too large
     // (its two bit tables alone would take 570 MB).
@@ -197,10 +196,10 @@ TEST(MinDnfWide, RowAndInputLimits) {
     // The CNF at 16 inputs: one false row is one clause.
     const auto one = minCnf(vectorOf(16, [](std::uint32_t r) { return r != 5; }), MinFormParams{true});
     EXPECT_EQ(one.status, MinFormStatus::Ok);
-    EXPECT_EQ(one.text, "(a|b|c|d|e|f|g|h|i|j|k|l|m|!n|o|!p)");
+    EXPECT_EQ(one.text(), "(a|b|c|d|e|f|g|h|i|j|k|l|m|!n|o|!p)");
 }
 
-TEST(MinDnfWide, LongGluingStopsOrIsRefused) {
+TEST(MinFormsWide, LongGluingStopsOrIsRefused) {
     // Half the rows at 16 inputs: hundreds of thousands of implicants to meet.
     std::uint64_t state = 12345;
     const auto v = vectorOf(16, [&](std::uint32_t) {
@@ -221,7 +220,7 @@ TEST(MinDnfWide, LongGluingStopsOrIsRefused) {
 // quiet count) whose first stage makes 454,304 implicants. The stop comes
 // before the second stage starts, and each index the stage fills or grows
 // polls too, so the run has met only the first stage's rows.
-TEST(MinDnfWide, CancelIsAnsweredInsideTheFirstStage) {
+TEST(MinFormsWide, CancelIsAnsweredInsideTheFirstStage) {
     std::vector<std::uint64_t> rows;
     for (std::uint64_t r = 0; r < (std::uint64_t{1} << 16); ++r) {
         bool any = false;
@@ -232,25 +231,25 @@ TEST(MinDnfWide, CancelIsAnsweredInsideTheFirstStage) {
     std::atomic<bool> cancel{true};
     LongTaskControl control;
     control.cancel = &cancel;
-    mindnf_detail::GluingRun run;
+    GluingRun run;
     run.control = &control;
     run.quietImplicants = kShortGluingImplicants;
     run.quietPrimes = kShortTaskPrimes;
-    EXPECT_TRUE(mindnf_detail::primeImplicants(rows, 16, nullptr, &run).empty());
-    EXPECT_EQ(run.outcome, mindnf_detail::GluingRun::Outcome::Stopped);
+    EXPECT_TRUE(primeImplicants(rows, 16, nullptr, &run).empty());
+    EXPECT_EQ(run.outcome, GluingRun::Outcome::Stopped);
     EXPECT_EQ(run.implicantsMet, rows.size());
     // A short gluing (the same function's first rows only) is never stopped.
-    mindnf_detail::GluingRun shortRun = run;
+    GluingRun shortRun = run;
     const std::vector<std::uint64_t> few(rows.begin(), rows.begin() + 64);
-    mindnf_detail::primeImplicants(few, 16, nullptr, &shortRun);
-    EXPECT_EQ(shortRun.outcome, mindnf_detail::GluingRun::Outcome::Done);
+    primeImplicants(few, 16, nullptr, &shortRun);
+    EXPECT_EQ(shortRun.outcome, GluingRun::Outcome::Done);
 }
 
 // The gluing holds only implicants it meets. A function whose true rows form
 // two far-apart subcubes of dimension d has exactly 2 * 3^d implicants, of
 // which 2 * C(d, s) * 2^(d-s) have s absent inputs: the gluing meets each
 // once, whatever the number of inputs, and holds at most two such stages.
-TEST(MinDnfWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
+TEST(MinFormsWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
     struct Case {
         int inputs;
         int dimension;
@@ -261,8 +260,8 @@ TEST(MinDnfWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
         std::vector<std::uint64_t> rows;
         for (std::uint64_t low = 0; low < (std::uint64_t{1} << c.dimension); ++low) rows.push_back(low);
         for (std::uint64_t low = 0; low < (std::uint64_t{1} << c.dimension); ++low) rows.push_back(high | low);
-        mindnf_detail::GluingRun run;
-        const auto primes = mindnf_detail::primeImplicants(rows, c.inputs, nullptr, &run);
+        GluingRun run;
+        const auto primes = primeImplicants(rows, c.inputs, nullptr, &run);
         const int d = c.dimension;
         std::vector<std::size_t> stage(static_cast<std::size_t>(d) + 2, 0);
         std::size_t choose = 1;  // C(d, s)
@@ -276,7 +275,7 @@ TEST(MinDnfWide, GluingMeetsOnlyTheImplicantsOfTheFunction) {
             total += stage[static_cast<std::size_t>(s)];
             pair = std::max(pair, stage[static_cast<std::size_t>(s)] + stage[static_cast<std::size_t>(s) + 1]);
         }
-        EXPECT_EQ(run.outcome, mindnf_detail::GluingRun::Outcome::Done);
+        EXPECT_EQ(run.outcome, GluingRun::Outcome::Done);
         EXPECT_EQ(primes.size(), 2u) << c.inputs;
         EXPECT_EQ(run.implicantsMet, total) << c.inputs;
         EXPECT_EQ(run.peakHeld, pair) << c.inputs;

@@ -6,7 +6,7 @@
 // is solved once, the deepest first, and a cofactor has at most as many primes
 // as the function itself, so a list past the limits ends the run at once.
 // The result is sorted into the order of the gluing stages (see the header).
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace qv::mindnf_detail {
+namespace qv {
 
 namespace {
 
@@ -72,13 +72,13 @@ private:
     std::unordered_multimap<std::uint64_t, std::size_t> byHash_;
 };
 
-bool canonicalLess(const Implicant& a, const Implicant& b) {
+bool canonicalLess(const Cube& a, const Cube& b) {
     return a.present != b.present ? a.present < b.present : a.polarity < b.polarity;
 }
 
 }  // namespace
 
-bool gluingOrderLess(const Implicant& a, const Implicant& b) {
+bool gluingOrderLess(const Cube& a, const Cube& b) {
     const int freeA = std::popcount(~a.present);
     const int freeB = std::popcount(~b.present);
     if (freeA != freeB) return freeA < freeB;
@@ -92,7 +92,7 @@ bool gluingOrderLess(const Implicant& a, const Implicant& b) {
     return (~a.present & (differ & (~differ + 1))) != 0;
 }
 
-std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minterms, int inputs, GluingRun* run) {
+std::vector<Cube> primesBySplitting(const std::vector<std::uint64_t>& minterms, int inputs, GluingRun* run) {
     GluingRun defaults;
     GluingRun& g = run ? *run : defaults;
     g.outcome = GluingRun::Outcome::Done;
@@ -176,24 +176,24 @@ std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minte
 
     // The primes of every table, the deepest depth first; only two depths'
     // lists live at a time, each sorted by canonicalLess.
-    std::vector<std::vector<Implicant>> below;
-    std::vector<Implicant> only0, only1;
+    std::vector<std::vector<Cube>> below;
+    std::vector<Cube> only0, only1;
     for (int d = inputs; d >= 0; --d) {
         const Level& level = levels[static_cast<std::size_t>(d)];
-        std::vector<std::vector<Implicant>> here(level.size());
+        std::vector<std::vector<Cube>> here(level.size());
         std::size_t held = 0;
         for (const auto& list : below) held += list.size();
         // The split input of this depth, as a row bit.
         const std::uint64_t bit = level.bits() > 0 ? std::uint64_t{1} << (level.bits() - 1) : 0;
         for (std::size_t i = 0; i < level.size(); ++i) {
-            std::vector<Implicant>& primes = here[i];
+            std::vector<Cube>& primes = here[i];
             if (level.kind(i) == 1) {
                 primes.push_back({0, 0});
             } else if (level.kind(i) == 2) {
                 const std::size_t* kid = &children[static_cast<std::size_t>(d)][3 * i];
-                const std::vector<Implicant>& p0 = below[kid[0]];
-                const std::vector<Implicant>& p1 = below[kid[1]];
-                const std::vector<Implicant>& p01 = below[kid[2]];
+                const std::vector<Cube>& p0 = below[kid[0]];
+                const std::vector<Cube>& p1 = below[kid[1]];
+                const std::vector<Cube>& p01 = below[kid[2]];
                 only0.clear();
                 only1.clear();
                 std::set_difference(p0.begin(), p0.end(), p01.begin(), p01.end(), std::back_inserter(only0),
@@ -202,8 +202,8 @@ std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minte
                                     canonicalLess);
                 primes.reserve(p01.size() + only0.size() + only1.size());
                 primes.insert(primes.end(), p01.begin(), p01.end());
-                for (const Implicant& p : only0) primes.push_back({p.present | bit, p.polarity});
-                for (const Implicant& p : only1) primes.push_back({p.present | bit, p.polarity | bit});
+                for (const Cube& p : only0) primes.push_back({p.present | bit, p.polarity});
+                for (const Cube& p : only1) primes.push_back({p.present | bit, p.polarity | bit});
                 std::sort(primes.begin(), primes.end(), canonicalLess);
             }
             held += primes.size();
@@ -215,9 +215,9 @@ std::vector<Implicant> primesBySplitting(const std::vector<std::uint64_t>& minte
         below = std::move(here);
     }
 
-    std::vector<Implicant> primes = std::move(below.front());
+    std::vector<Cube> primes = std::move(below.front());
     std::sort(primes.begin(), primes.end(), gluingOrderLess);
     return primes;
 }
 
-}  // namespace qv::mindnf_detail
+}  // namespace qv

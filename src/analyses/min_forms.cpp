@@ -2,24 +2,21 @@
 // glue are read from the vector (complemented for the CNF), the primes come
 // in the order of the gluing stages (from the stages themselves where they are
 // shown, else from splitting the table), the exact minimum cover picks the
-// terms, and only the final writing differs between the forms.
-#include "analyses/mindnf.h"
+// terms, and only the final writing differs between the forms: the result
+// keeps the chosen primes, and its text is written from them.
+#include "analyses/min_forms.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
-#include "analyses/mindnf_cover.h"
 #include "analyses/vector_rows.h"
+#include "cover/cover.h"
 
 namespace qv {
 
 namespace {
-
-using mindnf_detail::Implicant;
-
-enum class Form { Disjunctive, Conjunctive };
 
 // The rows of the function to minimise: `onRows` must be covered, `gluingRows`
 // (the on rows and the don't-care rows, ascending) start the gluing.
@@ -30,8 +27,8 @@ struct RowSets {
 
 // Reads rows 0 .. rowCount-1; rows past the stored values count as 0. The
 // conjunctive form searches the complement: 0 and 1 swap, don't-care stays.
-RowSets readRowSets(const Tfuncvector& vector, const rows_detail::VectorRows& layout, long long rowCount,
-                    Form form) {
+RowSets readRowSets(const Tfuncvector& vector, const VectorRows& layout, long long rowCount,
+                    MinFormKind form) {
     RowSets sets;
     for (long long row = 0; row < rowCount; ++row) {
         const std::uint8_t stored = row < layout.rows ? vector.values[static_cast<std::size_t>(row)] : 0;
@@ -39,27 +36,12 @@ RowSets readRowSets(const Tfuncvector& vector, const rows_detail::VectorRows& la
             sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
             continue;
         }
-        const bool on = (stored != 0) != (form == Form::Conjunctive);
+        const bool on = (stored != 0) != (form == MinFormKind::Conjunctive);
         if (!on) continue;
         sets.onRows.push_back(static_cast<std::uint64_t>(row));
         sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
     }
     return sets;
-}
-
-// The clause of an implicant's negation: each present input negated, joined by
-// "|" in parentheses; "0" for an implicant without literals.
-std::string clauseText(const Implicant& m, const std::vector<std::string>& names) {
-    const int n = static_cast<int>(names.size());
-    std::string text;
-    for (int j = 0; j < n; ++j) {
-        const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
-        if ((m.present & bit) == 0) continue;
-        if (!text.empty()) text += '|';
-        if ((m.polarity & bit) != 0) text += '!';
-        text += names[static_cast<std::size_t>(j)];
-    }
-    return text.empty() ? "0" : "(" + text + ")";
 }
 
 // The primes alone on some row of the chart, ascending.
@@ -75,32 +57,34 @@ std::vector<int> essentialPrimes(const std::vector<std::vector<int>>& chart, std
     return essential;
 }
 
-MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params, Form form) {
+MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params, MinFormKind form) {
     MinFormResult result;
+    result.kind = form;
     auto refuse = [&result](MinFormStatus status) {
         result.status = status;
-        result.text.clear();
+        result.terms.clear();
         return result;
     };
     // The inputs are the alphabet entries that are not the constants "0" and
     // "1" (vector_rows.h).
-    const auto layout = rows_detail::readRows(vector);
+    const auto layout = readRows(vector);
     const int n = layout.inputCount();
     // At most kMaxMinFormRows rows are read; an implicant holds 64 inputs.
-    if (layout.rows > kMaxMinFormRows || n > mindnf_detail::kMaxImplicantInputs) {
+    if (layout.rows > kMaxMinFormRows || n > kMaxCubeInputs) {
         return refuse(MinFormStatus::TooLarge);
     }
     // The disjunctive form reads only the stored rows (the rest are 0). The
     // conjunctive form needs every row, since a missing row is a true row of
     // the complement: the full table must fit the row limit.
     long long rowCount = layout.rows;
-    if (form == Form::Conjunctive) {
+    if (form == MinFormKind::Conjunctive) {
         if (n > kMaxMinFormInputs) return refuse(MinFormStatus::TooLarge);
         rowCount = 1LL << n;
     }
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(n));
-    for (int index : layout.inputs) names.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
+    result.inputs.reserve(static_cast<std::size_t>(n));
+    for (int index : layout.inputs) {
+        result.inputs.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
+    }
 
     const RowSets sets = readRowSets(vector, layout, rowCount, form);
     MinFormSteps* steps = nullptr;
@@ -108,7 +92,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
 
     // Without long tasks the primes' search ends as soon as it finds one prime
     // too many; with them it polls the control once it has grown long.
-    mindnf_detail::GluingRun gluing;
+    GluingRun gluing;
     if (params.allowLongTasks) {
         gluing.control = &params.control;
         gluing.quietImplicants = kShortGluingImplicants;
@@ -119,24 +103,21 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     // The gluing stages where they are shown; otherwise the same primes in the
     // same order from splitting the table, which never meets the implicants
     // that are not prime (millions for some functions of 16 inputs).
-    const std::vector<Implicant> primes =
-        steps || n > mindnf_detail::kMaxSplitInputs
-            ? mindnf_detail::primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing)
-            : mindnf_detail::primesBySplitting(sets.gluingRows, n, &gluing);
+    const std::vector<Cube> primes =
+        steps || n > kMaxSplitInputs
+            ? primeImplicants(sets.gluingRows, n, steps ? &steps->stages : nullptr, &gluing)
+            : primesBySplitting(sets.gluingRows, n, &gluing);
     switch (gluing.outcome) {
-        case mindnf_detail::GluingRun::Outcome::Done: break;
-        case mindnf_detail::GluingRun::Outcome::Stopped: return refuse(MinFormStatus::Stopped);
-        case mindnf_detail::GluingRun::Outcome::TooLarge: return refuse(MinFormStatus::TooLarge);
-        case mindnf_detail::GluingRun::Outcome::TooManyPrimes: return refuse(MinFormStatus::LongTaskRefused);
+        case GluingRun::Outcome::Done: break;
+        case GluingRun::Outcome::Stopped: return refuse(MinFormStatus::Stopped);
+        case GluingRun::Outcome::TooLarge: return refuse(MinFormStatus::TooLarge);
+        case GluingRun::Outcome::TooManyPrimes: return refuse(MinFormStatus::LongTaskRefused);
     }
     if (steps) steps->primes = primes;
     if (primes.size() > kShortTaskPrimes && !params.allowLongTasks) {
         return refuse(MinFormStatus::LongTaskRefused);
     }
-    if (sets.onRows.empty()) {
-        result.text.assign(1, form == Form::Disjunctive ? '0' : '1');
-        return result;
-    }
+    if (sets.onRows.empty()) return result;  // no term: "0", or the CNF's "1"
 
     // Column j of the cover problem: the on rows (by their place in
     // `onRows`) that prime j covers.
@@ -166,37 +147,45 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
         steps->essential = essentialPrimes(steps->chart, primes.size());
     }
     const bool longTask = primes.size() > kShortTaskPrimes;
-    const auto cover = mindnf_detail::minimumCover(static_cast<int>(sets.onRows.size()), columns,
-                                                   longTask ? &params.control : nullptr,
-                                                   mindnf_detail::kMaxTableau,
-                                                   longTask && std::thread::hardware_concurrency() >= 2
-                                                       ? mindnf_detail::kLookaheadCheckTime
-                                                       : -1.0);
-    if (cover.tooLarge) return refuse(MinFormStatus::TooLarge);
-    if (cover.stopped) return refuse(MinFormStatus::Stopped);
-    if (!cover.coverable) return refuse(MinFormStatus::NoCover);
+    cover::CoverParams coverParams;
+    coverParams.control = longTask ? &params.control : nullptr;
+    if (longTask && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    const cover::CoverResult found = cover::minimumCover(static_cast<int>(sets.onRows.size()), columns, coverParams);
+    switch (found.state) {
+        case cover::CoverState::Ok: break;
+        case cover::CoverState::TooLarge: return refuse(MinFormStatus::TooLarge);
+        case cover::CoverState::Stopped: return refuse(MinFormStatus::Stopped);
+        case cover::CoverState::Uncoverable: return refuse(MinFormStatus::NoCover);
+    }
     if (steps) {
-        steps->chosen = cover.chosen;
-        steps->minimumTerms = static_cast<int>(cover.chosen.size());
+        steps->chosen = found.chosen;
+        steps->minimumTerms = static_cast<int>(found.chosen.size());
     }
 
-    const char joiner = form == Form::Disjunctive ? '|' : '&';
-    for (int j : cover.chosen) {
-        const Implicant& prime = primes[static_cast<std::size_t>(j)];
-        if (!result.text.empty()) result.text += joiner;
-        result.text += form == Form::Disjunctive ? mindnf_detail::implicantText(prime, names) : clauseText(prime, names);
-    }
+    for (int j : found.chosen) result.terms.push_back(primes[static_cast<std::size_t>(j)]);
     return result;
 }
 
 }  // namespace
 
+std::string MinFormResult::text() const {
+    if (status != MinFormStatus::Ok) return {};
+    const bool disjunctive = kind == MinFormKind::Disjunctive;
+    if (terms.empty()) return disjunctive ? "0" : "1";
+    std::string written;
+    for (const Cube& term : terms) {
+        if (!written.empty()) written += disjunctive ? '|' : '&';
+        written += disjunctive ? termText(term, inputs) : clauseText(term, inputs);
+    }
+    return written;
+}
+
 MinFormResult minDnf(const Tfuncvector& vector, const MinFormParams& params) {
-    return minimalForm(vector, params, Form::Disjunctive);
+    return minimalForm(vector, params, MinFormKind::Disjunctive);
 }
 
 MinFormResult minCnf(const Tfuncvector& vector, const MinFormParams& params) {
-    return minimalForm(vector, params, Form::Conjunctive);
+    return minimalForm(vector, params, MinFormKind::Conjunctive);
 }
 
 }  // namespace qv

@@ -1,18 +1,18 @@
 // The gluing stages behind primeImplicants(): each stage indexes its list by
 // literals, glues every pair that differs in one input in list order, and keeps
 // the entries that glued with none as primes. Only two lists live at a time.
-#include "analyses/mindnf_primes.h"
+#include "analyses/primes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
-namespace qv::mindnf_detail {
+namespace qv {
 
 namespace {
 
 struct ImplicantHash {
-    std::size_t operator()(const Implicant& m) const {
+    std::size_t operator()(const Cube& m) const {
         // splitmix64 finaliser over both masks
         std::uint64_t x = m.present * 0x9e3779b97f4a7c15ULL ^ (m.polarity + 0x632be59bd9b4e019ULL);
         x ^= x >> 30;
@@ -60,7 +60,7 @@ public:
         return true;
     }
     // The slot value for `key`, -1 when absent.
-    int find(const Implicant& key) const {
+    int find(const Cube& key) const {
         for (std::size_t i = hash_(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& s = slots_[i];
             if (s.value < 0) return -1;
@@ -69,7 +69,7 @@ public:
     }
     // Inserts key -> value when absent; returns a reference to the stored value.
     // `fresh` tells whether it was absent. The room was made beforehand.
-    int& insert(const Implicant& key, int value, bool& fresh) {
+    int& insert(const Cube& key, int value, bool& fresh) {
         if (2 * (size_ + 1) > slots_.size()) makeRoom(1, [] { return false; });
         for (std::size_t i = hash_(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             Slot& s = slots_[i];
@@ -89,7 +89,7 @@ public:
 
 private:
     struct Slot {
-        Implicant key;
+        Cube key;
         int value = -1;
     };
     static std::size_t capacityFor(std::size_t entries) {
@@ -108,7 +108,7 @@ private:
         }
         return true;
     }
-    void place(const Implicant& key, int value) {
+    void place(const Cube& key, int value) {
         bool fresh = false;
         insert(key, value, fresh);
     }
@@ -119,11 +119,11 @@ private:
 
 // The literals of an implicant alone: two implicants of one stage glue when
 // these keys differ in exactly one polarity bit of the same present mask.
-Implicant literals(const Implicant& m) { return {m.present, m.polarity & m.present}; }
+Cube literals(const Cube& m) { return {m.present, m.polarity & m.present}; }
 
 }  // namespace
 
-std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
+std::vector<Cube> primeImplicants(const std::vector<std::uint64_t>& minterms, int inputs,
                                        std::vector<GluingStage>* stages, GluingRun* run) {
     GluingRun defaults;
     GluingRun& g = run ? *run : defaults;
@@ -136,12 +136,12 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
     }
     const std::uint64_t all =
         inputs >= 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << inputs) - 1);
-    std::vector<Implicant> current;
+    std::vector<Cube> current;
     current.reserve(minterms.size());
     for (std::uint64_t row : minterms) current.push_back({all, row & all});
 
-    std::vector<Implicant> primes;
-    std::vector<Implicant> next;
+    std::vector<Cube> primes;
+    std::vector<Cube> next;
     std::vector<char> used;
     std::vector<int> chain;  // earlier entry with the same literals, or -1
     ImplicantIndex byLiterals;  // literals -> last entry
@@ -194,8 +194,8 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
         if (!inNext.clear(current.size() * 2, stopNow)) return {};
 
         for (int a = 0; a < size; ++a) {
-            const Implicant& ma = current[static_cast<std::size_t>(a)];
-            const Implicant key = literals(ma);
+            const Cube& ma = current[static_cast<std::size_t>(a)];
+            const Cube key = literals(ma);
             partners.clear();
             for (std::uint64_t rest = ma.present; rest != 0; rest &= rest - 1) {
                 const std::uint64_t bit = rest & (~rest + 1);
@@ -209,7 +209,7 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
             std::sort(partners.begin(), partners.end());
             if (!inNext.makeRoom(partners.size(), stopNow)) return {};
             for (const auto& [b, bit] : partners) {
-                const Implicant glued{ma.present & ~bit, ma.polarity};
+                const Cube glued{ma.present & ~bit, ma.polarity};
                 bool fresh = false;
                 inNext.insert(glued, static_cast<int>(next.size()), fresh);
                 if (fresh) next.push_back(glued);
@@ -234,21 +234,4 @@ std::vector<Implicant> primeImplicants(const std::vector<std::uint64_t>& minterm
     return primes;
 }
 
-}  // namespace qv::mindnf_detail
-
-namespace qv::mindnf_detail {
-
-std::string implicantText(const Implicant& m, const std::vector<std::string>& names) {
-    const int n = static_cast<int>(names.size());
-    std::string text;
-    for (int j = 0; j < n; ++j) {
-        const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
-        if ((m.present & bit) == 0) continue;
-        if (!text.empty()) text += '&';
-        if ((m.polarity & bit) == 0) text += '!';
-        text += names[static_cast<std::size_t>(j)];
-    }
-    return text.empty() ? "1" : text;
-}
-
-}  // namespace qv::mindnf_detail
+}  // namespace qv
