@@ -11,38 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "analyses/min_chart.h"
 #include "analyses/vector_rows.h"
 #include "cover/cover.h"
 
 namespace qv {
 
 namespace {
-
-// The rows of the function to minimise: `onRows` must be covered, `gluingRows`
-// (the on rows and the don't-care rows, ascending) start the gluing.
-struct RowSets {
-    std::vector<std::uint64_t> onRows;
-    std::vector<std::uint64_t> gluingRows;
-};
-
-// Reads rows 0 .. rowCount-1; rows past the stored values count as 0. The
-// conjunctive form searches the complement: 0 and 1 swap, don't-care stays.
-RowSets readRowSets(const Tfuncvector& vector, const VectorRows& layout, long long rowCount,
-                    MinFormKind form) {
-    RowSets sets;
-    for (long long row = 0; row < rowCount; ++row) {
-        const std::uint8_t stored = row < layout.rows ? vector.values[static_cast<std::size_t>(row)] : 0;
-        if (stored == kDontCare) {
-            sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
-            continue;
-        }
-        const bool on = (stored != 0) != (form == MinFormKind::Conjunctive);
-        if (!on) continue;
-        sets.onRows.push_back(static_cast<std::uint64_t>(row));
-        sets.gluingRows.push_back(static_cast<std::uint64_t>(row));
-    }
-    return sets;
-}
 
 // The primes alone on some row of the chart, ascending.
 std::vector<int> essentialPrimes(const std::vector<std::vector<int>>& chart, std::size_t primeCount) {
@@ -119,25 +94,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     }
     if (sets.onRows.empty()) return result;  // no term: "0", or the CNF's "1"
 
-    // Column j of the cover problem: the on rows (by their place in
-    // `onRows`) that prime j covers.
-    // Each prime's rows are listed from its free inputs (every row it
-    // covers was read, so lies below rowCount), ascending.
-    std::vector<int> onIndex(static_cast<std::size_t>(rowCount), -1);
-    for (std::size_t t = 0; t < sets.onRows.size(); ++t) onIndex[sets.onRows[t]] = static_cast<int>(t);
-    const std::uint64_t allInputs = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    std::vector<std::vector<int>> columns(primes.size());
-    for (std::size_t j = 0; j < primes.size(); ++j) {
-        const std::uint64_t fixed = primes[j].polarity & primes[j].present;
-        const std::uint64_t free = allInputs & ~primes[j].present;
-        // The subsets of `free` in increasing order, the empty one first.
-        std::uint64_t sub = 0;
-        do {
-            const std::uint64_t row = fixed | sub;
-            if (row < static_cast<std::uint64_t>(rowCount) && onIndex[row] >= 0) columns[j].push_back(onIndex[row]);
-            sub = (sub - free) & free;
-        } while (sub != 0);
-    }
+    const std::vector<std::vector<int>> columns = chartColumns(primes, sets.onRows, n, rowCount);
     if (steps) {
         steps->chartRows = sets.onRows;
         steps->chart.assign(sets.onRows.size(), {});
@@ -154,7 +111,11 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     switch (found.state) {
         case cover::CoverState::Ok: break;
         case cover::CoverState::TooLarge: return refuse(MinFormStatus::TooLarge);
-        case cover::CoverState::Stopped: return refuse(MinFormStatus::Stopped);
+        case cover::CoverState::Stopped:
+            refuse(MinFormStatus::Stopped);
+            result.stoppedBest = static_cast<int>(found.best.size());
+            result.stoppedBound = found.lowerBound;
+            return result;
         case cover::CoverState::Uncoverable: return refuse(MinFormStatus::NoCover);
     }
     if (steps) {

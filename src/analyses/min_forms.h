@@ -74,6 +74,10 @@ struct MinFormResult {
     // CNF. Empty unless status is Ok.
     std::vector<Cube> terms;
     std::optional<MinFormSteps> steps;  // only when params.recordSteps
+    // When the cover search was Stopped: the size of the smallest form it had
+    // found (0 when none) and the fewest terms it had proved every form needs.
+    int stoppedBest = 0;
+    int stoppedBound = 0;
 
     // The form as formula text, written from the terms: for the DNF the terms
     // joined by "|", "0" without any; for the CNF the parenthesised clauses

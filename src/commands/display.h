@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/lexicon.h"
 #include "output/output.h"
 #include "workspace/session.h"
 
@@ -23,6 +24,8 @@ void showDefinedFunction(Session& session, const std::string& head, const Tfunct
 void showKarnaugh(Session& session, const std::string& line);
 void showPostClasses(Session& session, const std::string& line);
 void showKmap(Session& session, const std::string& line);
+// allmindnf(V); or allmincnf(V); as `word` says (all_min_command.cpp).
+void showAllMinForms(Session& session, const std::string& line, Keyword word);
 
 // --- steps the display commands share ---------------------------------------
 

@@ -81,6 +81,12 @@ void showCommand(Session& session, std::string line) {
         showKmap(session, line);
         return;
     }
+    for (const Keyword word : {Keyword::AllMindnf, Keyword::AllMincnf}) {
+        if (startsWithCall(line, word)) {
+            showAllMinForms(session, line, word);
+            return;
+        }
+    }
     // The stored name stands at the start of the line, followed by ";" or by
     // its argument list. A display with arguments is then read without its ";",
     // as f(a,b).
@@ -162,8 +168,11 @@ void runCommand(Session& session, const std::string& input, bool& logged) {
                         showExpression(session, v->name, session.expression(*v));
                 break;
         }
-        // The steps of the keyword calls follow the command's own output.
-        if (!session.failed() && out) writeSteps(*out, session.command.steps);
+        // The notes and then the steps of the keyword calls follow the command's own output.
+        if (!session.failed() && out) {
+            for (const std::string& note : session.command.notes) out->textLine(note);
+            writeSteps(*out, session.command.steps);
+        }
     }
     if (session.failed()) {
         // A command that failed shows no steps and hands none back.

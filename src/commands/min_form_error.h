@@ -27,11 +27,28 @@ inline MinFormParams minFormParams(const Session& session) {
     return MinFormParams{session.options.allowLongTasks, session.longTasks};
 }
 
-// The form's text, or the empty string with the error set on the session.
+// The cause of a search stopped in its cover: what it had found and proved,
+// and the near-minimal form that gives the best found in bounded time.
+inline std::string stoppedCause(const MinFormResult& result) {
+    const bool dnf = result.kind == MinFormKind::Disjunctive;
+    const std::string unit = dnf ? " terms" : " clauses";
+    std::string cause = "The search was stopped before it proved a minimal form";
+    if (result.stoppedBest > 0) cause += "; the best found has " + std::to_string(result.stoppedBest) + unit;
+    if (result.stoppedBound > 0) {
+        cause += (result.stoppedBest > 0 ? ", and at least " : "; at least ") + std::to_string(result.stoppedBound) +
+                 unit + " are needed";
+    }
+    return cause + ". Use " + (dnf ? "nearmindnf(" : "nearmincnf(") +
+           " for a form found in bounded time with its proven bound.";
+}
+
+// The form's text, or the empty string with the error set on the session (and,
+// for a search stopped in its cover, the cause).
 inline std::string minFormText(const MinFormResult& result, Session& session) {
     const std::uint8_t error = minFormError(result.status);
     if (error != ErrNone) {
         session.setError(error);
+        if (result.status == MinFormStatus::Stopped) session.command.cause = stoppedCause(result);
         return std::string();
     }
     return result.text();

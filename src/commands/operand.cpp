@@ -10,6 +10,7 @@
 #include "commands/checks.h"
 #include "commands/derivation_steps.h"
 #include "commands/expand.h"
+#include "commands/near_min_value.h"
 #include "engine/engine.h"
 #include "engine/scan.h"
 
@@ -126,10 +127,16 @@ int requiredKind(const KeywordRow& row) {
 }
 
 // The formula text a keyword makes of a vector, or the empty string with the
-// error set. Both minimal forms take one path, which also records their steps. The polynomial is of a whole function, so a vector with a
-// don't-care row is refused as the wrong type for it.
-std::string formulaOfVector(Keyword word, const Tfuncvector& vector, Session& session) {
+// error set. Both minimal forms take one path, which also records their steps;
+// the near-minimal ones note how near they came, naming the `operand` text.
+// The polynomial is of a whole function, so a vector with a don't-care row is
+// refused as the wrong type for it.
+std::string formulaOfVector(Keyword word, const Tfuncvector& vector, std::string_view operand, Session& session) {
     switch (word) {
+        case Keyword::Nearmindnf:
+            return nearMinValue(session, vector, keywordParam(word), operand, MinFormKind::Disjunctive);
+        case Keyword::Nearmincnf:
+            return nearMinValue(session, vector, keywordParam(word), operand, MinFormKind::Conjunctive);
         case Keyword::Sdnf: return sdnfText(vector);
         case Keyword::Scnf: return scnfText(vector);
         case Keyword::Mindnf:
@@ -204,7 +211,7 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
         return false;
     }
 
-    const std::string replacement = formulaOfVector(keyword->id, inner.vector, session);
+    const std::string replacement = formulaOfVector(keyword->id, inner.vector, arg, session);
     if (session.failed()) return false;
 
     const std::size_t callEnd = std::min(text.size(), argStart + arg.size() + 1);

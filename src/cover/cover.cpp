@@ -69,6 +69,16 @@ CoverResult withoutLoneColumns(int rows, const std::vector<std::vector<int>>& co
     CoverResult result;
     if (restRows > 0) {
         result = detail::coverParts(restRows, rest, params);
+        if (result.state == CoverState::Stopped) {
+            // What was found and proved before the stop, with the lone columns.
+            if (!result.best.empty()) {
+                for (int& j : result.best) j = restColumn[static_cast<std::size_t>(j)];
+                result.best.insert(result.best.end(), taken.begin(), taken.end());
+                std::sort(result.best.begin(), result.best.end());
+            }
+            result.lowerBound += static_cast<int>(taken.size());
+            return result;
+        }
         if (result.state != CoverState::Ok) return result;
         for (int& j : result.chosen) j = restColumn[static_cast<std::size_t>(j)];
     } else if (params.control && params.control->progress) {
@@ -86,9 +96,15 @@ CoverResult withoutLoneColumns(int rows, const std::vector<std::vector<int>>& co
 CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns, const CoverParams& params) {
     CoverResult result = withoutLoneColumns(rows, columns, params);
     if (result.state != CoverState::Ok) {
-        // Only a finished search says anything about covers.
+        // Only a finished search gives the cover; a stopped one keeps what it
+        // had found and proved.
         result.chosen.clear();
-        result.lowerBound = 0;
+        if (result.state != CoverState::Stopped) {
+            result.lowerBound = 0;
+            result.best.clear();
+        }
+    } else {
+        result.best.clear();
     }
     return result;
 }

@@ -76,7 +76,13 @@ struct CoverStats {
 struct CoverResult {
     CoverState state = CoverState::Ok;
     std::vector<int> chosen;  // ascending column indexes of the cover; empty unless Ok
-    int lowerBound = 0;       // when Ok: proved by the search, no cover has fewer columns
+    // When Ok: the size of the cover. When Stopped: what the search had proved
+    // by then (no cover has fewer columns; 0 when nothing was proved).
+    int lowerBound = 0;
+    // When Stopped: the smallest cover the search had found, ascending (where
+    // it had not yet searched a part of the chart, a greedy cover of that
+    // part); empty when it had found none. It need not be the tie-break's.
+    std::vector<int> best;
     CoverStats stats;
 };
 

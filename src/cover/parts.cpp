@@ -65,6 +65,60 @@ std::vector<Part> independentParts(int rows, const std::vector<std::vector<int>>
     return parts;
 }
 
+// A cover of one part by the plain greedy rule: the column with the most
+// rows still open, the lowest index on ties; as global column indexes.
+std::vector<int> greedyPartCover(const Part& part, const std::vector<std::vector<int>>& columns, int rows) {
+    std::vector<char> open(static_cast<std::size_t>(rows), 0);
+    for (int r : part.rows) open[static_cast<std::size_t>(r)] = 1;
+    std::size_t left = part.rows.size();
+    std::vector<int> chosen;
+    while (left > 0) {
+        int pick = -1;
+        std::size_t most = 0;
+        for (int j : part.columns) {
+            std::size_t gain = 0;
+            for (int r : columns[static_cast<std::size_t>(j)]) {
+                if (r >= 0 && r < rows && open[static_cast<std::size_t>(r)]) ++gain;
+            }
+            if (gain > most) {
+                most = gain;
+                pick = j;
+            }
+        }
+        if (pick < 0) break;  // cannot happen: every row of a part has a column
+        chosen.push_back(pick);
+        for (int r : columns[static_cast<std::size_t>(pick)]) {
+            if (r >= 0 && r < rows && open[static_cast<std::size_t>(r)]) {
+                open[static_cast<std::size_t>(r)] = 0;
+                --left;
+            }
+        }
+    }
+    return chosen;
+}
+
+// The answer when the search of part `at` stopped: the parts before it are
+// solved (their columns in result.chosen, their sizes in result.lowerBound),
+// that part's search gives its best cover and bound, and each part after it
+// a greedy cover and the bound 1 (it has a row). Without a cover of the
+// stopped part there is no cover of the whole to give.
+CoverResult stoppedAt(CoverResult& result, const CoverResult& cover, const std::vector<Part>& parts, std::size_t at,
+                      const std::vector<std::vector<int>>& columns, int rows) {
+    CoverResult stopped;
+    stopped.state = CoverState::Stopped;
+    stopped.stats = result.stats;
+    stopped.lowerBound = result.lowerBound + cover.lowerBound + static_cast<int>(parts.size() - at - 1);
+    if (cover.best.empty()) return stopped;
+    stopped.best = std::move(result.chosen);
+    for (int c : cover.best) stopped.best.push_back(parts[at].columns[static_cast<std::size_t>(c)]);
+    for (std::size_t p = at + 1; p < parts.size(); ++p) {
+        const std::vector<int> more = greedyPartCover(parts[p], columns, rows);
+        stopped.best.insert(stopped.best.end(), more.begin(), more.end());
+    }
+    std::sort(stopped.best.begin(), stopped.best.end());
+    return stopped;
+}
+
 }  // namespace
 
 CoverResult coverParts(int rows, const std::vector<std::vector<int>>& columns, const CoverParams& params) {
@@ -130,8 +184,7 @@ CoverResult coverParts(int rows, const std::vector<std::vector<int>>& columns, c
         result.stats.checksAhead += cover.stats.checksAhead;
         result.stats.subtreesAhead += cover.stats.subtreesAhead;
         if (cover.state == CoverState::Stopped) {
-            result.state = CoverState::Stopped;
-            return result;
+            return stoppedAt(result, cover, parts, static_cast<std::size_t>(&part - parts.data()), columns, rows);
         }
         for (int c : cover.chosen) result.chosen.push_back(part.columns[static_cast<std::size_t>(c)]);
         result.lowerBound += cover.lowerBound;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <limits>
@@ -175,6 +176,14 @@ bool CoverSolver::search(Node& node, bool root) {
             learn(node.branch.column, node.branch.up, node.branch.fraction, lpValue() - node.branch.parentValue);
         }
         node.branch.column = -1;
+        if (root && !search_.firstOnly) {
+            // At the root of the proof of K the bound holds for every cover;
+            // one past the slack proves that none within the target exists.
+            const int chosen = static_cast<int>(node.chosen.size());
+            const int proved = lower > slack + kEps ? search_.target + 1
+                                                    : chosen + static_cast<int>(std::ceil(lower - kEps));
+            search_.proved = std::max(search_.proved, proved);
+        }
         if (lower > slack + kEps) return false;
 
         // Reduced-cost fixing: a column whose reduced cost lifts the bound past

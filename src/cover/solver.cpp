@@ -126,6 +126,8 @@ CoverResult CoverSolver::run() {
     result.stats.subtreesAhead = proof_.handOffs;
     if (search_.stopped) {
         result.state = CoverState::Stopped;
+        result.lowerBound = search_.proved;
+        if (search_.found) result.best = search_.best;
         return result;
     }
     const int k = static_cast<int>(search_.best.size());
@@ -138,7 +140,11 @@ CoverResult CoverSolver::run() {
     result.stats.nodes = search_.nodes;
     result.stats.checksAhead = checks_.answeredAhead;
     if (search_.stopped) {
+        // K is proved; the witness of the decisions so far is a cover of that size.
         result.state = CoverState::Stopped;
+        result.lowerBound = k;
+        result.best = search_.best;
+        std::sort(result.best.begin(), result.best.end());
         return result;
     }
     std::sort(taken.begin(), taken.end());

@@ -285,6 +285,7 @@ private:
         bool found = false;
         bool stopped = false;
         long long nodes = 0;
+        int proved = 0;  // a lower bound on every cover, from the roots of the proof of K
     } search_;
 
     // The relaxations, innermost last, and the last solve's values.

@@ -19,7 +19,9 @@
 namespace qv {
 
 // Rows of kKeywords, in the order of the table.
-enum class Keyword : std::uint8_t { Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Kmap, Mincnf };
+enum class Keyword : std::uint8_t {
+    Nearmindnf, Nearmincnf, Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Kmap, Mincnf, AllMindnf, AllMincnf
+};
 
 // What a keyword call stands for.
 enum class KeywordRole : std::uint8_t {
@@ -47,6 +49,10 @@ struct KeywordRow {
 // cutting one keyword can join letters into another, so the order matters.
 // The count follows from the rows: adding a keyword is adding its row.
 inline constexpr auto kKeywords = std::to_array<KeywordRow>({
+    // Before "mindnf(" and "mincnf(", which end them: cut first, they leave no
+    // "near" behind. Not skipped by the scan, as "mincnf".
+    {Keyword::Nearmindnf, "nearmindnf(", KeywordRole::FormulaOfVector, false, true},
+    {Keyword::Nearmincnf, "nearmincnf(", KeywordRole::FormulaOfVector, false, true},
     {Keyword::Sdnf, "sdnf(", KeywordRole::FormulaOfVector, true, true},
     {Keyword::Scnf, "scnf(", KeywordRole::FormulaOfVector, true, true},
     {Keyword::Expr, "expr(", KeywordRole::FormulaOfFormula, true, true},
@@ -60,6 +66,9 @@ inline constexpr auto kKeywords = std::to_array<KeywordRow>({
     // Not skipped by the scan: "mincnf" without "(" stays the ordinary name it
     // was before the keyword existed.
     {Keyword::Mincnf, "mincnf(", KeywordRole::FormulaOfVector, false, true},
+    // Displays, not cut and not read as definitions (as "post(").
+    {Keyword::AllMindnf, "allmindnf(", KeywordRole::Display, false, false},
+    {Keyword::AllMincnf, "allmincnf(", KeywordRole::Display, false, false},
 });
 
 static_assert([] {

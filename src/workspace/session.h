@@ -56,6 +56,10 @@ struct CommandRecord {
     // The derivation steps of the keyword calls evaluated, in evaluation
     // order; recorded only with options.showSteps.
     std::vector<StepFragment> steps;
+    // Text lines that follow the command's own output whether or not steps
+    // are shown (how near a near-minimal form is to the minimum), in
+    // evaluation order; written only when the command succeeds.
+    std::vector<std::string> notes;
 };
 
 struct Options {
