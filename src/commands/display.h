@@ -34,6 +34,8 @@ bool karnaughOperand(Session& session, const std::string& operand, int inputs, T
 // True when the vector holds exactly one value for every assignment of its
 // real inputs.
 bool valuesMatchInputs(const Tfuncvector& v);
+// Why valuesMatchInputs refused the operand's vector.
+std::string valuesCause(const Tfuncvector& v, const std::string& operand);
 
 // Evaluates formula text as an operand and builds its function over
 // `alphabet`. Returns false when that is not possible; the error is then set

@@ -27,11 +27,28 @@ inline MinFormParams minFormParams(const Session& session) {
     return MinFormParams{session.options.allowLongTasks, session.longTasks};
 }
 
+// What stopped a minimal form, as the cause of its error.
+inline std::string minFormCause(MinFormStatus status) {
+    switch (status) {
+        case MinFormStatus::Ok: return std::string();
+        case MinFormStatus::LongTaskRefused:
+            return "this minimal form takes more work than a short task may: turn on Options > allow long tasks "
+                   "(--allow-long-tasks for the runner) to let it run";
+        case MinFormStatus::Stopped:
+            return "the minimal form's search was stopped (Cancel or the time limit) before it ended";
+        case MinFormStatus::TooLarge:
+            return "a minimal form is computed for at most " + std::to_string(kMaxMinFormInputs) +
+                   " inputs, and its search for charts of limited size: this function passes those limits";
+        case MinFormStatus::NoCover: return "internal fault: some true row lies in no prime implicant";
+    }
+    return std::string();
+}
+
 // The form's text, or the empty string with the error set on the session.
 inline std::string minFormText(const MinFormResult& result, Session& session) {
     const std::uint8_t error = minFormError(result.status);
     if (error != ErrNone) {
-        session.setError(error);
+        session.setError(error, minFormCause(result.status));
         return std::string();
     }
     return result.text();
