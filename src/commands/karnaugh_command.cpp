@@ -1,5 +1,6 @@
 // carnau(operand,(rows),(columns)): the Karnaugh map of a stored function,
-// vector or expression, and the reading of such an operand that kmap shares.
+// vector or expression, or of a vector literal, and the reading of such an
+// operand that kmap shares.
 // The command reads the whole grid (analyses/karnaugh) and hands it to the
 // output finished; every refusal is its own error, set before anything is
 // shown.
@@ -41,6 +42,21 @@ bool karnaughOperand(Session& session, const std::string& operand, int inputs, T
         return quoted(name) + " has " + std::to_string(realInputCount(f.alphabet)) + " inputs: a map is made of " +
                std::to_string(kMaxVectorInputs) + " at most";
     };
+    // A vector literal stands for its vector, as in post(.
+    if (startsWithCall(operand, Keyword::Vec)) {
+        Ttempvar value;
+        evaluateOperand(session, operand, value);
+        if (session.failed()) return false;
+        out = std::move(value.vector);
+        if (wrongCount(out.alphabet.inputCount())) {
+            session.setError(ErrWrongAlphabet, "the groups of carnau( name " + std::to_string(inputs) +
+                                                   " inputs, and " + quoted(operand) + " has " +
+                                                   std::to_string(out.alphabet.inputCount()));
+            return false;
+        }
+        return true;
+    }
+
     const Tvariable* entry = session.lookup(name);
     if (!entry) {
         session.setError(ErrUnknownIdentifier, quoted(name) + " is not defined: define it first, or correct its spelling");
