@@ -67,10 +67,9 @@ std::string parseArgs(const std::vector<std::string>& args, BatchOptions& o) {
     return {};
 }
 
-// Runs one line. An error whose cause the command knows in words (which
-// limit a picture passed) is named on the error stream with the place of the
-// line, as the window names it on its status bar; the transcript keeps the
-// error line alone, as the page does.
+// Runs one line. The cause of an error is named on the error stream with the
+// place of the line, as the window names it on its status bar; the transcript
+// writes it under the error line, and the page only with the steps shown.
 void runLine(Session& session, const std::string& line, double timeLimit, const std::string& where,
              std::ostream& err) {
     if (timeLimit > 0)

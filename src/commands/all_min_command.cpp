@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analyses/all_min.h"
+#include "commands/checks.h"
 #include "commands/display.h"
 #include "commands/min_form_error.h"
 #include "commands/operand.h"
@@ -24,7 +25,11 @@ void showAllMinForms(Session& session, const std::string& line, Keyword word) {
     const std::string operand = line.size() >= cut + 2 ? line.substr(cut, line.size() - cut - 2) : std::string();
     Ttempvar value;
     evaluateOperand(session, operand, value);
-    if (!session.failed() && value.kind != KindVector) session.setWrongType(std::string(keywordParam(word)));
+    if (!session.failed() && value.kind != KindVector) {
+        setWrongType(session, word,
+                     std::string(keywordCall(word)) + " lists the minimal forms of a vector: " + quoted(operand) +
+                         " is " + kindWords(value.kind) + ", not a vector");
+    }
     if (session.failed()) return;
     const bool dnf = word == Keyword::AllMindnf;
     const AllMinResult all =

@@ -22,7 +22,7 @@ struct Definition {
 bool splitDefinition(Session& session, const std::string& line, Definition& out) {
     std::size_t assign = line.find(":=");
     if (assign == std::string::npos) {
-        session.setError(ErrSyntax);
+        session.setError(ErrSyntax, "a definition needs \":=\" between the name and its value");
         return false;
     }
     out.head = line.substr(0, assign);
@@ -48,14 +48,14 @@ void defineFunction(Session& session, const std::string& line) {
 
     const Talphabet alphabet = headerAlphabet(def.head);
     if (!checkAlphabet(session, alphabet)) {
-        session.setError(ErrWrongAlphabet);
+        session.setError(ErrWrongAlphabet, alphabetCause(session, alphabet));
         return;
     }
     // A body whose value is a vector leaves no formula to build the function from.
     std::string formula;
     if (!evaluateFormula(session, body, formula)) return;
     if (!checkIdentifiers(session, formula, alphabet)) {
-        session.setError(ErrUnknownIdentifier);
+        session.setError(ErrUnknownIdentifier, unknownNameCause(session, formula, alphabet));
         return;
     }
     Tfunction f;
@@ -73,17 +73,19 @@ void defineVector(Session& session, const std::string& line) {
     if (def.body.find(keywordCall(Keyword::Vec)) != std::string::npos) {
         Ttempvar t;
         evaluateOperand(session, def.body, t);
-        if (!session.failed() && t.kind != KindVector) setWrongType(session, Keyword::Vec);
+        if (!session.failed() && t.kind != KindVector)
+            setWrongType(session, Keyword::Vec,
+                         quoted(def.body) + " is a formula, where a vector belongs: a vector is vec(...) alone");
         if (session.failed()) return;
         value = std::move(t.vector);
     } else {
         const Tvariable* entry = session.lookup(def.body);
         if (!entry) {
-            session.setError(ErrUnknownIdentifier);
+            session.setError(ErrUnknownIdentifier, quoted(def.body) + " is not a stored name: define it first");
             return;
         }
         if (entry->kind != KindVector) {
-            session.setWrongType(std::string());
+            session.setWrongType(std::string(), quoted(def.body) + " is " + kindWords(entry->kind) + ", not a vector");
             return;
         }
         value = session.vector(*entry);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "commands/checks.h"
 #include "commands/operand.h"
 #include "engine/engine.h"
 
@@ -16,12 +17,12 @@ bool buildOperand(Session& session, const std::string& text, const Talphabet& al
     evaluateOperand(session, text, value);
     if (session.failed()) return false;
     if (value.kind != KindExpression) {
-        session.setWrongType("vec");
+        setWrongType(session, Keyword::Vec, quoted(text) + " is a vector, where a formula belongs");
         return false;
     }
     BuildStatus status = buildFunction(value.text, alphabet, out);
     if (status != BuildStatus::Ok) {
-        session.setError(buildError(status));
+        setBuildError(session, status, value.text, alphabet);
         return false;
     }
     return true;
@@ -31,7 +32,8 @@ bool truthTable(Session& session, const Tfunction& function, TruthTable& out) {
     Tfuncvector vector;
     if (function.empty() || !truthVector(function, vector)) {
         // More inputs than a truth vector holds: no table rather than a partial one.
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, "no truth table: it is made for at most " + std::to_string(kMaxVectorInputs) +
+                                           " inputs");
         return false;
     }
     out.inputs.clear();
@@ -53,11 +55,10 @@ PictureOutcome showWithPicture(Session& session, const Tfunction* picture,
         if (shown != PictureOutcome::Saved) --session.pictCount;
     }
     if (shown == PictureOutcome::Refused) {
-        session.setError(ErrUnallowed);
-        session.command.cause = session.out->refusalReason();
+        session.setError(ErrUnallowed, session.out->refusalReason());
     } else if (picture && picture->empty() && !session.failed()) {
         // No tree only follows a failed evaluation, whose error tells the user more.
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, "there is no formula to draw");
     }
     return shown;
 }
@@ -85,7 +86,9 @@ void showFunction(Session& session, const std::string& name, const Talphabet& sh
                   const Tfunction& function) {
     // The leaves index the function's own alphabet; other names must line up one to one.
     if (function.empty() || shownAs.top() != function.alphabet.top()) {
-        session.setError(ErrWrongAlphabet);
+        session.setError(ErrWrongAlphabet, quoted(name) + " has " + std::to_string(function.alphabet.inputCount()) +
+                                               " inputs, and the display names " +
+                                               std::to_string(shownAs.inputCount()));
         return;
     }
     Tfunction shown = function;
@@ -98,7 +101,8 @@ void showFunction(Session& session, const std::string& name, const Talphabet& sh
     Tfunction tableFunction;
     bool haveTable = buildOperand(session, formula, reducedAlphabet(shownAs), tableFunction);
     if (haveTable && realInputCount(tableFunction.alphabet) > kMaxVectorInputs) {
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, "no truth table for " + std::to_string(realInputCount(tableFunction.alphabet)) +
+                                           " inputs: it is made for at most " + std::to_string(kMaxVectorInputs));
         haveTable = false;
     }
     TruthTable table;
@@ -133,10 +137,12 @@ void showDefinedFunction(Session& session, const std::string& head, const Tfunct
     // scanned as a name) the stored tree is drawn instead and no error is left.
     const std::uint8_t code = session.errorCode;
     const std::string param = session.errorParam;
+    const std::string cause = session.command.cause;
     Tfunction picture;
     if (!buildOperand(session, formula, scanAlphabet(formula), picture)) {
         session.errorCode = code;
         session.errorParam = param;
+        session.command.cause = cause;
         picture = function;
     }
     const Tfunction* shown = picture.empty() ? nullptr : &picture;

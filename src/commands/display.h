@@ -30,13 +30,15 @@ void showAllMinForms(Session& session, const std::string& line, Keyword word);
 // --- steps the display commands share ---------------------------------------
 
 // The truth vector of a map's operand: a stored function called with its
-// arguments or named bare (its own inputs), a stored vector, or a stored
-// expression. `inputs` >= 0 is the number of inputs the value must have
+// arguments or named bare (its own inputs), a stored vector, a stored
+// expression, or a vector literal vec(...). `inputs` >= 0 is the number of inputs the value must have
 // (error 4 otherwise). False with the error set when there is no vector.
 bool karnaughOperand(Session& session, const std::string& operand, int inputs, Tfuncvector& out);
 // True when the vector holds exactly one value for every assignment of its
 // real inputs.
 bool valuesMatchInputs(const Tfuncvector& v);
+// Why valuesMatchInputs refused the operand's vector.
+std::string valuesCause(const Tfuncvector& v, const std::string& operand);
 
 // Evaluates formula text as an operand and builds its function over
 // `alphabet`. Returns false when that is not possible; the error is then set

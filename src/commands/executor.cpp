@@ -42,6 +42,25 @@ CommandKind definitionOf(KeywordRole role) {
     return CommandDefineFunction;
 }
 
+// Why a display names nothing stored. A keyword whose call gives a value is
+// not a display of its own: its value is stored under a name first.
+std::string unknownDisplayCause(const std::string& name, bool hasArgs) {
+    // k:=carnau(...); reaches here as the name "k:=carnau": a display stores nothing.
+    if (std::size_t assign = name.find(":="); assign != std::string::npos) {
+        const std::string shown = name.substr(assign + 2);
+        return quoted(shown + "(") + " shows its result and gives no value to store: write it without " +
+               quoted(name.substr(0, assign) + ":=");
+    }
+    for (const KeywordRow& row : kKeywords) {
+        if (row.role == KeywordRole::Display || !hasArgs || row.call.substr(0, row.call.size() - 1) != name) continue;
+        const std::string example = name == "vec" ? "v:=vec(0110,(a,b));" : "m:=" + name + "(w);";
+        return "\"" + std::string(row.call) + "\" gives a value to store, it is no display: write " + example +
+               " and then show the name";
+    }
+    const std::string example = name.size() <= 40 ? " (such as " + name + ":=...;)" : std::string();
+    return quoted(name) + " is not defined: define it first" + example + ", or correct its spelling";
+}
+
 }  // namespace
 
 void removeBlanks(std::string& text) { std::erase(text, ' '); }
@@ -94,15 +113,20 @@ void showCommand(Session& session, std::string line) {
     bool hasArgs = open != std::string::npos;
     std::string name = hasArgs ? line.substr(0, std::min(open, line.find(';'))) : line.substr(0, line.find(';'));
     const Tvariable* entry = session.lookup(name);
-    if (!entry) session.setError(ErrUnknownIdentifier);
-    if (session.failed()) return;
+    if (!entry) {
+        session.setError(ErrUnknownIdentifier, unknownDisplayCause(name, hasArgs));
+        return;
+    }
     if (hasArgs) line.pop_back();
     switch (entry->kind) {
         case KindFunction: {
             const Tfunction& f = session.function(*entry);
             Talphabet alpha = headerAlphabet(line);
             if (alpha.top() != f.alphabet.top()) {
-                session.setError(ErrWrongAlphabet);
+                session.setError(ErrWrongAlphabet, quoted(entry->name) + " has " +
+                                                       std::to_string(f.alphabet.inputCount()) +
+                                                       " inputs, and the display names " +
+                                                       std::to_string(alpha.inputCount()));
                 return;
             }
             showFunction(session, entry->name, alpha, f);
@@ -115,7 +139,7 @@ void showCommand(Session& session, std::string line) {
             showExpression(session, entry->name, session.expression(*entry));
             break;
         default:
-            session.setError(ErrUnknownIdentifier);
+            session.setError(ErrUnknownIdentifier, quoted(entry->name) + " holds no value");
     }
 }
 
@@ -135,7 +159,7 @@ void runCommand(Session& session, const std::string& input, bool& logged) {
     std::string line = input;
     removeBlanks(line);
     if (session.options.redStrings && out) out->echo(line);
-    if (!checkSyntax(line)) session.setError(ErrSyntax);
+    if (std::string fault = syntaxFault(line); !fault.empty()) session.setError(ErrSyntax, std::move(fault));
     if (!session.failed()) {
         if (out) {
             out->logCommand(line);
@@ -177,7 +201,11 @@ void runCommand(Session& session, const std::string& input, bool& logged) {
     if (session.failed()) {
         // A command that failed shows no steps and hands none back.
         session.command.steps.clear();
-        if (out) out->error(session.errorCode, session.errorParam);
+        if (out) {
+            out->error(session.errorCode, session.errorParam, session.command.cause);
+            if (session.options.showSteps && !session.command.cause.empty())
+                out->textLine(session.command.cause, TextRole::Cause);
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/checks.h"
 #include "engine/engine.h"
 #include "engine/lexicon.h"
 #include "engine/scan.h"
@@ -109,14 +110,53 @@ public:
             }
             if (!choice.found) return;
             if (++passes > kMaxExpansionPasses || work > kMaxExpansionWork) {
-                session_.setError(ErrUnallowed);
+                session_.setError(ErrUnallowed, endlessCause());
                 return;
             }
+            if (expanded_.empty()) expanded_.assign(refs_.size(), 0);
+            ++expanded_[choice.ref];
             expand(text, choice);
         }
     }
 
 private:
+    // Names the stored names behind an expansion that does not end: the one
+    // expanded most, and the one expanded most after it, through which it
+    // comes back (or grows).
+    std::string endlessCause() const {
+        if (expanded_.empty()) return "the stored names do not expand within the limits";
+        // A stored expression whose text names itself.
+        for (std::size_t r = 0; r < expanded_.size(); ++r)
+            if (expanded_[r] > 0 && refersTo(r, r))
+                return quoted(refs_[r].name) +
+                       " refers to itself in its own definition, so its expansion never ends: define it anew "
+                       "without that reference";
+        std::size_t first = 0;
+        for (std::size_t r = 1; r < expanded_.size(); ++r)
+            if (expanded_[r] > expanded_[first]) first = r;
+        std::size_t second = expanded_.size();
+        for (std::size_t r = 0; r < expanded_.size(); ++r)
+            if (r != first && expanded_[r] > 0 && (second == expanded_.size() || expanded_[r] > expanded_[second]))
+                second = r;
+        const std::string name = quoted(refs_[first].name);
+        if (second < expanded_.size() && refersTo(first, second) && refersTo(second, first))
+            return name + " refers to itself through the definition of " + quoted(refs_[second].name) +
+                   ", so its expansion never ends: define one of them anew without that reference";
+        const std::string through =
+            second < expanded_.size() ? " through the definition of " + quoted(refs_[second].name) : "";
+        return name + " is copied again and again" + through + ", past the limits of " +
+               std::to_string(kMaxFormulaLength) + " characters and " + std::to_string(kMaxExpansionWork) +
+               " characters of work: define it in smaller steps";
+    }
+
+    // Whether the stored text of reference `from` (an expression) names reference `to`.
+    bool refersTo(std::size_t from, std::size_t to) const {
+        if (refs_[from].kind != KindExpression || !refs_[from].expr) return false;
+        bool found = false;
+        forEachReference(*refs_[from].expr, [&](std::size_t, int, std::size_t r) { found = found || r == to; });
+        return found;
+    }
+
     // Calls visit(pos, depth, ref) for every reference in the text, in order
     // of position (and of the name table at one position). The text is read as
     // if one blank were appended; `depth` counts the parentheses open after the
@@ -194,7 +234,7 @@ private:
         const Reference& ref = refs_[choice.ref];
         if (ref.kind == KindExpression) {
             const std::string& stored = *ref.expr;
-            if (!fits(text.size() - ref.name.size(), stored.size() + 2)) return;
+            if (!fits(text.size() - ref.name.size(), stored.size() + 2, ref.name)) return;
             std::string replacement;
             replacement.reserve(stored.size() + 2);
             replacement += '(';
@@ -214,20 +254,25 @@ private:
             alphabet = headerAlphabet(std::string_view(text).substr(choice.pos, end - choice.pos));
         }
         if (ref.func->alphabet.top() != alphabet.top()) {
-            session_.setError(ErrWrongAlphabet);
+            session_.setError(ErrWrongAlphabet, quoted(ref.name) + " takes " +
+                                                    std::to_string(ref.func->alphabet.inputCount()) +
+                                                    " inputs, and the call gives " +
+                                                    std::to_string(alphabet.inputCount()));
             return;
         }
         Tfunction call = *ref.func;
         call.alphabet = std::move(alphabet);
-        if (!fits(text.size() - (end - choice.pos), printedLength(call))) return;
+        if (!fits(text.size() - (end - choice.pos), printedLength(call), ref.name)) return;
         text.replace(choice.pos, end - choice.pos, formulaText(call));
     }
 
     // Whether a text of `kept` + `added` characters stays within the bound;
     // sets error 5 when it does not.
-    bool fits(std::size_t kept, std::size_t added) {
+    bool fits(std::size_t kept, std::size_t added, std::string_view name) {
         if (added > kMaxFormulaLength || kept + added > kMaxFormulaLength) {
-            session_.setError(ErrUnallowed);
+            session_.setError(ErrUnallowed, "the formula grows past " + std::to_string(kMaxFormulaLength) +
+                                                " characters, its longest, where " + quoted(name) +
+                                                " is replaced by its definition");
             return false;
         }
         return true;
@@ -246,6 +291,7 @@ private:
     }
 
     Session& session_;
+    std::vector<std::size_t> expanded_;  // expansions of each reference, for the cause of an endless one
     std::vector<Reference> refs_;
     bool wordMode_ = true;
     std::unordered_map<std::string_view, std::size_t> byName_;

@@ -1,11 +1,13 @@
 // carnau(operand,(rows),(columns)): the Karnaugh map of a stored function,
-// vector or expression, and the reading of such an operand that kmap shares.
+// vector or expression, or of a vector literal, and the reading of such an
+// operand that kmap shares.
 // The command reads the whole grid (analyses/karnaugh) and hands it to the
 // output finished; every refusal is its own error, set before anything is
 // shown.
 #include "analyses/karnaugh.h"
 #include "commands/checks.h"
 #include "commands/display.h"
+#include "commands/operand.h"
 #include "engine/engine.h"
 
 namespace qv {
@@ -19,20 +21,52 @@ bool valuesMatchInputs(const Tfuncvector& v) {
     return v.values.size() == rows && static_cast<std::size_t>(v.top) + 1 == rows;
 }
 
+std::string valuesCause(const Tfuncvector& v, const std::string& operand) {
+    const int n = realInputCount(v.alphabet);
+    if (n > kMaxVectorInputs)
+        return quoted(operand) + " has " + std::to_string(n) + " inputs: a map is made of " +
+               std::to_string(kMaxVectorInputs) + " at most";
+    return quoted(operand) + " holds " + std::to_string(v.values.size()) + " values, and its " + std::to_string(n) +
+           " inputs " + inputList(v.alphabet) + " need " + std::to_string(std::size_t{1} << n);
+}
+
 bool karnaughOperand(Session& session, const std::string& operand, int inputs, Tfuncvector& out) {
     auto wrongCount = [inputs](int count) { return inputs >= 0 && count != inputs; };
     const std::size_t paren = operand.find('(');
     const std::string name = paren == std::string::npos ? operand : operand.substr(0, paren);
+    auto countCause = [&](int count) {
+        return "the groups of carnau( name " + std::to_string(inputs) + " inputs, and " + quoted(name) + " has " +
+               std::to_string(count);
+    };
+    auto tooWide = [&](const Tfunction& f) {
+        return quoted(name) + " has " + std::to_string(realInputCount(f.alphabet)) + " inputs: a map is made of " +
+               std::to_string(kMaxVectorInputs) + " at most";
+    };
+    // A vector literal stands for its vector, as in post(.
+    if (startsWithCall(operand, Keyword::Vec)) {
+        Ttempvar value;
+        evaluateOperand(session, operand, value);
+        if (session.failed()) return false;
+        out = std::move(value.vector);
+        if (wrongCount(out.alphabet.inputCount())) {
+            session.setError(ErrWrongAlphabet, "the groups of carnau( name " + std::to_string(inputs) +
+                                                   " inputs, and " + quoted(operand) + " has " +
+                                                   std::to_string(out.alphabet.inputCount()));
+            return false;
+        }
+        return true;
+    }
+
     const Tvariable* entry = session.lookup(name);
     if (!entry) {
-        session.setError(ErrUnknownIdentifier);
+        session.setError(ErrUnknownIdentifier, quoted(name) + " is not defined: define it first, or correct its spelling");
         return false;
     }
 
     if (entry->kind == KindFunction) {
         const Tfunction& stored = session.function(*entry);
         if (wrongCount(stored.alphabet.inputCount())) {
-            session.setError(ErrWrongAlphabet);
+            session.setError(ErrWrongAlphabet, countCause(stored.alphabet.inputCount()));
             return false;
         }
         Tfunction f;
@@ -43,29 +77,30 @@ bool karnaughOperand(Session& session, const std::string& operand, int inputs, T
             return false;
         }
         if (!truthVector(f, out)) {
-            session.setError(ErrUnallowed);
+            session.setError(ErrUnallowed, tooWide(f));
             return false;
         }
     } else if (entry->kind == KindVector) {
         out = session.vector(*entry);
         if (wrongCount(out.alphabet.inputCount())) {
-            session.setError(ErrWrongAlphabet);
+            session.setError(ErrWrongAlphabet, countCause(out.alphabet.inputCount()));
             return false;
         }
     } else {
         const std::string& text = session.expression(*entry);
         Tfunction f;
-        BuildStatus status = buildFunction(text, scanAlphabet(text), f);
+        const Talphabet alphabet = scanAlphabet(text);
+        BuildStatus status = buildFunction(text, alphabet, f);
         if (status != BuildStatus::Ok) {
-            session.setError(buildError(status));
+            setBuildError(session, status, text, alphabet);
             return false;
         }
         if (wrongCount(f.alphabet.inputCount())) {
-            session.setError(ErrWrongAlphabet);
+            session.setError(ErrWrongAlphabet, countCause(f.alphabet.inputCount()));
             return false;
         }
         if (!truthVector(f, out)) {
-            session.setError(ErrUnallowed);
+            session.setError(ErrUnallowed, tooWide(f));
             return false;
         }
     }
@@ -103,7 +138,9 @@ void showKarnaugh(Session& session, const std::string& line) {
     const Talphabet rows = headerAlphabet(rowsText);
     const Talphabet columns = headerAlphabet(columnsText);
     if (!checkAlphabet(session, rows) || !checkAlphabet(session, columns)) {
-        session.setError(ErrUnknownIdentifier);
+        session.setError(ErrUnknownIdentifier,
+                         "in the groups of carnau(: " +
+                             alphabetCause(session, checkAlphabet(session, rows) ? columns : rows));
         return;
     }
 
@@ -113,8 +150,14 @@ void showKarnaugh(Session& session, const std::string& line) {
     // Every cell must come from one value of the vector: the groups name each
     // input exactly once, and the vector holds one value per assignment.
     KarnaughGrid grid;
-    if (!valuesMatchInputs(vector) || !karnaughGrid(vector, rows, columns, grid)) {
-        session.setError(ErrWrongAlphabet);
+    if (!valuesMatchInputs(vector)) {
+        session.setError(ErrWrongAlphabet, valuesCause(vector, operand));
+        return;
+    }
+    if (!karnaughGrid(vector, rows, columns, grid)) {
+        session.setError(ErrWrongAlphabet, "the groups " + inputList(rows) + " and " + inputList(columns) +
+                                               " of carnau( must name each input of " + quoted(operand) +
+                                               " exactly once");
         return;
     }
     if (session.out) session.out->karnaughMap(rows, columns, grid);

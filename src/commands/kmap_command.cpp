@@ -13,6 +13,7 @@
 #include "analyses/kmap_layout.h"
 #include "analyses/min_forms.h"
 #include "analyses/vector_rows.h"
+#include "commands/checks.h"
 #include "commands/display.h"
 #include "commands/min_form_error.h"
 #include "engine/lexicon.h"
@@ -51,11 +52,14 @@ void showKmap(Session& session, const std::string& line) {
     const VectorRows inputs = readRows(vector);
     const int n = inputs.inputCount();
     if (n < kMinKmapInputs || n > kMaxKmapInputs) {
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, "kmap( draws functions of " + std::to_string(kMinKmapInputs) + " to " +
+                                           std::to_string(kMaxKmapInputs) + " inputs, and " + quoted(operand) +
+                                           " has " + std::to_string(n) +
+                                           (n > kMaxKmapInputs ? ": carnau( draws the map without the terms" : ""));
         return;
     }
     if (!valuesMatchInputs(vector)) {
-        session.setError(ErrWrongAlphabet);
+        session.setError(ErrWrongAlphabet, valuesCause(vector, operand));
         return;
     }
 
@@ -68,7 +72,7 @@ void showKmap(Session& session, const std::string& line) {
     fillGrid(vector, form.inputs, view);
     const std::optional<KmapLayout> layout = kmapLayout(n, form.terms);
     if (!layout) {
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, "the terms of the form cannot be outlined on the map");
         return;
     }
     for (std::size_t t = 0; t < layout->terms.size(); ++t) {

@@ -42,13 +42,28 @@ inline std::string stoppedCause(const MinFormResult& result) {
            " for a form found in bounded time with its proven bound.";
 }
 
-// The form's text, or the empty string with the error set on the session (and,
-// for a search stopped in its cover, the cause).
+// What stopped a minimal form, as the cause of its error.
+inline std::string minFormCause(const MinFormResult& result) {
+    switch (result.status) {
+        case MinFormStatus::Ok: return std::string();
+        case MinFormStatus::LongTaskRefused:
+            return "this minimal form takes more work than a short task may: turn on Options > allow long tasks "
+                   "(--allow-long-tasks for the runner) to let it run";
+        case MinFormStatus::Stopped: return stoppedCause(result);
+        case MinFormStatus::TooLarge:
+            return "a minimal form is computed for at most " + std::to_string(kMaxMinFormInputs) +
+                   " inputs, and its search for charts of limited size: this function passes those limits";
+        case MinFormStatus::NoCover: return "internal fault: some true row lies in no prime implicant";
+    }
+    return std::string();
+}
+
+// The form's text, or the empty string with the error and its cause set on
+// the session.
 inline std::string minFormText(const MinFormResult& result, Session& session) {
     const std::uint8_t error = minFormError(result.status);
     if (error != ErrNone) {
-        session.setError(error);
-        if (result.status == MinFormStatus::Stopped) session.command.cause = stoppedCause(result);
+        session.setError(error, minFormCause(result));
         return std::string();
     }
     return result.text();

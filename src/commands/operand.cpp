@@ -49,7 +49,7 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
         if (entry && entry->kind == KindVector) {
             result.vector = session.vector(*entry);
         } else {
-            setWrongType(session, Keyword::Vec);
+            setWrongType(session, Keyword::Vec, quoted(text) + " is not a stored vector");
         }
         return;
     }
@@ -71,7 +71,7 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
 
     const Talphabet alphabet = headerAlphabet(header);
     if (!checkAlphabet(session, alphabet)) {
-        session.setError(ErrWrongAlphabet);
+        session.setError(ErrWrongAlphabet, alphabetCause(session, alphabet));
         return;
     }
 
@@ -81,14 +81,19 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
     const bool allBits = std::all_of(component.begin(), component.end(),
                                      [](char c) { return c == '0' || c == '1' || c == '-'; });
     if (allDigits && !allBits) {
-        setWrongType(session, Keyword::Vec);
+        setWrongType(session, Keyword::Vec,
+                     "the bit string " + quoted(component) + " of vec( holds digits other than 0 and 1");
         return;
     }
     if (allBits) {
         // The bit count must be a power of two that fits a truth vector. It is
         // not compared with the header: readers go by `top`, not by the inputs.
         if (!isPowerOfTwo(component.size()) || component.size() > static_cast<std::size_t>(kMaxVectorValues)) {
-            setWrongType(session, Keyword::Vec);
+            setWrongType(session, Keyword::Vec,
+                         "the bit string of vec( has " + std::to_string(component.size()) +
+                             " bits: a vector holds 1, 2, 4, 8 ... bits, at most " +
+                             std::to_string(kMaxVectorValues) + " (" + std::to_string(kMaxVectorInputs) +
+                             " inputs)");
             return;
         }
         Tfuncvector& v = result.vector;
@@ -102,19 +107,22 @@ void vectorOperand(Evaluation& ev, const std::string& text, Ttempvar& result, in
 
     // A formula over the header's inputs.
     if (!checkIdentifiers(session, component, alphabet)) {
-        session.setError(ErrUnknownIdentifier);
+        session.setError(ErrUnknownIdentifier, unknownNameCause(session, component, alphabet));
         return;
     }
     Ttempvar inner;
     evaluate(ev, component, inner, depth + 1);
     if (session.failed()) return;
     if (inner.kind != KindExpression) {
-        setWrongType(session, Keyword::Vec);
+        setWrongType(session, Keyword::Vec, "the first part of vec( is a vector, where a bit string or a formula belongs");
         return;
     }
     Tfunction f;
     if (!buildOverAlphabet(session, inner.text, alphabet, f)) return;
-    if (!truthVector(f, result.vector)) session.setError(ErrUnallowed);
+    if (!truthVector(f, result.vector))
+        session.setError(ErrUnallowed, "vec( has " + std::to_string(realInputCount(f.alphabet)) +
+                                           " inputs: a vector holds " + std::to_string(kMaxVectorInputs) +
+                                           " inputs at most");
 }
 
 // The keyword calls that stand inside a formula operand, and the kind their
@@ -145,13 +153,13 @@ std::string formulaOfVector(Keyword word, const Tfuncvector& vector, std::string
             return minFormValue(session, vector, keywordParam(word), MinFormKind::Conjunctive);
         case Keyword::Poly:
             if (vector.hasDontCare()) {
-                setWrongType(session, word);
+                setWrongType(session, word, "poly( needs a vector without don't-care rows (\"-\")");
                 return std::string();
             }
             return polyValue(session, vector, keywordParam(word));
         default:
             // No other keyword makes a formula of a vector.
-            session.setError(ErrUnallowed);
+            session.setError(ErrUnallowed, "the keyword makes no formula of a vector");
             return std::string();
     }
 }
@@ -176,7 +184,8 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
 
     if (!keyword) {
         if (text.find(keywordParam(Keyword::Vec)) != std::string::npos) {
-            session.setError(ErrUnallowed);
+            session.setError(ErrUnallowed, "vec( stands inside a formula: a vector literal stands alone, or as the "
+                                           "operand of mindnf(, mincnf(, sdnf(, scnf( or poly(");
             return false;
         }
         // A stored vector named as a whole name in a formula has no formula text.
@@ -189,7 +198,9 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
             if (at > 0 && isStatementSeparator(padded[at - 1]) && after < padded.size() &&
                 isStatementSeparator(padded[after]) &&
                 v.kind == KindVector) {
-                session.setError(ErrUnallowed);
+                const std::string shown = v.name.size() <= 40 ? v.name : std::string("v");
+                session.setError(ErrUnallowed, quoted(v.name) + " is a vector and has no formula: write sdnf(" +
+                                                   shown + ") or mindnf(" + shown + ") in its place");
                 return false;
             }
         }
@@ -203,7 +214,13 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     evaluate(ev, arg, inner, depth + 1);
     // The argument's own error stands only when the argument has the kind the
     // keyword needs; otherwise the keyword reports the wrong type.
-    if (inner.kind != requiredKind(*keyword)) setWrongType(session, keyword->id);
+    if (inner.kind != requiredKind(*keyword)) {
+        const bool wantsVector = requiredKind(*keyword) == KindVector;
+        setWrongType(session, keyword->id,
+                     std::string(keyword->call) + " needs " + (wantsVector ? "a vector" : "a formula") + ", and " +
+                         quoted(arg) + " is " + (wantsVector ? "a formula" : "a vector") +
+                         (wantsVector ? ": write a vector literal vec(...) or the name of a stored vector" : ""));
+    }
     if (session.failed()) return false;
 
     if (keyword->role == KeywordRole::FormulaOfFormula) {
@@ -219,7 +236,9 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
     next.reserve(p + replacement.size() + (text.size() - callEnd));
     next.append(text, 0, p).append(replacement).append(text, callEnd, std::string::npos);
     if (next.size() > kMaxFormulaLength) {
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, "the formula grows past " + std::to_string(kMaxFormulaLength) +
+                                           " characters, its longest, when " + std::string(keyword->call) +
+                                           ") is replaced by its value");
         return false;
     }
     text = std::move(next);
@@ -229,17 +248,23 @@ bool expressionOperand(Evaluation& ev, std::string& text, Ttempvar& result, int 
 // Gives up on an operand that nests too deeply or costs too much. The text is
 // classified without being evaluated, so that an enclosing keyword call of the
 // matching kind keeps this error rather than reporting a wrong type.
-void refuse(Session& session, const std::string& text, Ttempvar& result) {
+void refuse(Session& session, const std::string& text, Ttempvar& result, std::string cause) {
     result.kind = operandKind(session, text);
-    session.setError(ErrUnallowed);
+    session.setError(ErrUnallowed, std::move(cause));
 }
 
 void evaluate(Evaluation& ev, std::string text, Ttempvar& result, int depth) {
     Session& session = ev.session;
-    if (depth > kMaxOperandNesting) return refuse(session, text, result);
+    if (depth > kMaxOperandNesting)
+        return refuse(session, text, result,
+                      "the keyword calls and vector literals nest more than " + std::to_string(kMaxOperandNesting) +
+                          " levels deep");
     for (;;) {
         ev.work += text.size();
-        if (ev.work > kOperandWorkBudget) return refuse(session, text, result);
+        if (ev.work > kOperandWorkBudget)
+            return refuse(session, text, result,
+                          "evaluating the operand copies its keyword calls over and over, past " +
+                              std::to_string(kOperandWorkBudget) + " characters of work: write it in smaller steps");
         expandReferences(session, text);
         if (session.failed()) return;
         ev.work += text.size();
@@ -266,7 +291,27 @@ std::string callArgument(std::string_view text, std::size_t start) {
     return std::string(text.substr(start, closingParen(text, start) - start));
 }
 
-void setWrongType(Session& session, Keyword keyword) { session.setWrongType(std::string(keywordParam(keyword))); }
+void setWrongType(Session& session, Keyword keyword, std::string cause) {
+    session.setWrongType(std::string(keywordParam(keyword)), std::move(cause));
+}
+
+void setBuildError(Session& session, BuildStatus status, std::string_view formula, const Talphabet& alphabet) {
+    if (status == BuildStatus::UnknownName) {
+        session.setError(buildError(status), outsideAlphabetCause(session, formula, alphabet));
+        return;
+    }
+    session.setError(buildError(status), "the formula nests " + std::to_string(kMaxTreeDepth) +
+                                             " levels of parentheses or operators or more");
+}
+
+std::string kindWords(int kind) {
+    switch (kind) {
+        case KindFunction: return "a function";
+        case KindVector: return "a vector";
+        case KindExpression: return "an expression";
+        default: return "nothing stored";
+    }
+}
 
 bool evaluateFormula(Session& session, const std::string& text, std::string& formula) {
     Ttempvar value;
@@ -274,7 +319,8 @@ bool evaluateFormula(Session& session, const std::string& text, std::string& for
     if (session.failed()) return false;
     // A value that is a vector leaves no formula text.
     if (value.kind != KindExpression) {
-        setWrongType(session, Keyword::Vec);
+        setWrongType(session, Keyword::Vec,
+                     quoted(text) + " is a vector, where a formula belongs: a vector is stored with v:=...;");
         return false;
     }
     formula = std::move(value.text);
@@ -283,12 +329,12 @@ bool evaluateFormula(Session& session, const std::string& text, std::string& for
 
 bool buildOverAlphabet(Session& session, std::string_view formula, const Talphabet& alphabet, Tfunction& out) {
     if (!namesInAlphabet(formula, alphabet)) {
-        session.setError(ErrWrongAlphabet);
+        session.setError(ErrWrongAlphabet, outsideAlphabetCause(session, formula, alphabet));
         return false;
     }
     const BuildStatus status = buildFunction(formula, alphabet, out);
     if (status != BuildStatus::Ok) {
-        session.setError(buildError(status));
+        setBuildError(session, status, formula, alphabet);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.h"
 #include "engine/lexicon.h"
 #include "workspace/session.h"
 
@@ -16,8 +17,15 @@ int operandKind(const Session& session, std::string_view text);
 // The text between the "(" just before 0-based position `start` and its matching ")".
 std::string callArgument(std::string_view text, std::size_t start);
 
-// Error 3 quoting the keyword's word.
-void setWrongType(Session& session, Keyword keyword);
+// Error 3 quoting the keyword's word, with its cause.
+void setWrongType(Session& session, Keyword keyword, std::string cause);
+
+// The error of a failed build (buildError) with its cause: the name outside
+// the alphabet, or the nesting limit.
+void setBuildError(Session& session, BuildStatus status, std::string_view formula, const Talphabet& alphabet);
+
+// What a stored name holds, for causes: "a function", "a vector", "an expression".
+std::string kindWords(int kind);
 
 // Evaluates an operand whose value must be formula text: a vector value is
 // error 3 quoting the vector keyword. On success `formula` holds the text.

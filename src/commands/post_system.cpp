@@ -10,6 +10,7 @@
 #include "analyses/completeness.h"
 #include "analyses/post.h"
 #include "analyses/witnesses.h"
+#include "commands/checks.h"
 #include "commands/operand.h"
 #include "engine/scan.h"
 #include "output/output.h"
@@ -56,8 +57,15 @@ std::string monomial(std::uint32_t row, const std::vector<std::string>& names) {
 bool evaluatePostOperand(Session& session, const std::string& text, Tfuncvector& out) {
     Ttempvar value;
     evaluateOperand(session, text, value);
-    if (value.kind != KindVector || (!session.failed() && !fullyDefined(value.vector)))
-        setWrongType(session, Keyword::Post);
+    if (value.kind != KindVector && session.failed())
+        // The operand's own failure says why there is no vector.
+        setWrongType(session, Keyword::Post, "post( got no vector from " + quoted(text) + ": " + session.command.cause);
+    else if (value.kind != KindVector)
+        setWrongType(session, Keyword::Post, "post( needs vectors, and " + quoted(text) + " is a formula: write vec(" +
+                                                 (text.size() > 40 ? std::string("...") : text) + ",(inputs))");
+    else if (!session.failed() && !fullyDefined(value.vector))
+        setWrongType(session, Keyword::Post,
+                     "post( needs fully defined vectors, and " + quoted(text) + " has don't-care rows (\"-\")");
     if (session.failed()) return false;
     out = std::move(value.vector);
     return true;

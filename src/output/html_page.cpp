@@ -33,7 +33,8 @@ void HtmlPage::echo(const std::string& line) {
 
 void HtmlPage::logCommand(const std::string& line) { appendToFile(logPath(), line + kCrLf); }
 
-void HtmlPage::error(std::uint8_t code, const std::string& param) {
+// The cause stays off the page unless it comes as a step line (textLine).
+void HtmlPage::error(std::uint8_t code, const std::string& param, const std::string&) {
     if (code < ErrSyntax || code > ErrLongTask) return;
     writeText("<BR><B>Error " + std::to_string(code) + ": " + htmlText(errorMessage(code, param)) + "</B>");
 }
@@ -47,7 +48,8 @@ void HtmlPage::postVerdict(const std::string& operand, const PostFlags& flags) {
 // a Post verdict and after each other) starts with one; after a table or a
 // paragraph it needs none, and a result line keeps its bytes.
 void HtmlPage::textLine(const std::string& text, TextRole role) {
-    writeText(role == TextRole::Step && afterText_ ? "<BR>" + htmlText(text) : htmlText(text));
+    const bool step = role == TextRole::Step || role == TextRole::Cause;
+    writeText(step && afterText_ ? "<BR>" + htmlText(text) : htmlText(text));
 }
 
 void HtmlPage::textTable(const std::vector<std::vector<std::string>>& rows, TextRole) {

@@ -39,9 +39,10 @@ struct TruthTable {
     std::vector<std::uint8_t> values;
 };
 
-// What a text line or table is: part of a command's result, or a step of the
-// derivation that the option "show steps" adds after it.
-enum class TextRole { Result, Step };
+// What a text line or table is: part of a command's result, a step of the
+// derivation that the option "show steps" adds after it, or the cause of the
+// command's error, which that option adds after the error as a step.
+enum class TextRole { Result, Step, Cause };
 
 class Output {
 public:
@@ -55,8 +56,10 @@ public:
     virtual void echo(const std::string& line) = 0;
     // One line of the command log.
     virtual void logCommand(const std::string& line) = 0;
-    // The error of the command (code 1 to 6); codes outside that range show nothing.
-    virtual void error(std::uint8_t code, const std::string& param) = 0;
+    // The error of the command (code 1 to 6) and its cause in words (maybe
+    // empty); codes outside that range show nothing. The page shows the error
+    // line alone; the transcript writes the cause on the next line.
+    virtual void error(std::uint8_t code, const std::string& param, const std::string& cause) = 0;
 
     // The displays that carry a picture draw it as picture number
     // `pictureNumber` (pict<N>.bmp beside the page).
@@ -89,7 +92,8 @@ public:
     // A plain text line of the page (non-ASCII bytes are Windows-1251), shown
     // as it stands: an output that writes markup escapes it. A step
     // line belongs to a derivation shown under a command's result: the page
-    // puts it on a line of its own, the transcript indents it.
+    // puts it on a line of its own, the transcript indents it. A cause line
+    // is a step on the page; the transcript has written it with the error.
     virtual void textLine(const std::string& text, TextRole role = TextRole::Result) = 0;
     // A table of text cells, the first row its header (same table frame as the
     // truth table on the page, aligned columns in the transcript).
@@ -109,7 +113,10 @@ public:
     void comment(const std::string& t) override { a_.comment(t); b_.comment(t); }
     void echo(const std::string& l) override { a_.echo(l); b_.echo(l); }
     void logCommand(const std::string& l) override { a_.logCommand(l); b_.logCommand(l); }
-    void error(std::uint8_t c, const std::string& p) override { a_.error(c, p); b_.error(c, p); }
+    void error(std::uint8_t c, const std::string& p, const std::string& cause) override {
+        a_.error(c, p, cause);
+        b_.error(c, p, cause);
+    }
     PictureOutcome functionDefinition(const std::string& h, const std::string& f, const Tfunction* p,
                                       int n) override {
         const PictureOutcome first = a_.functionDefinition(h, f, p, n);

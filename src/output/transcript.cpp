@@ -44,9 +44,11 @@ void Transcript::comment(const std::string& text) { line("//" + text); }
 
 void Transcript::echo(const std::string& command) { line(">> " + command); }
 
-void Transcript::error(std::uint8_t code, const std::string& param) {
+// The cause stands on the line after the error, indented by two spaces.
+void Transcript::error(std::uint8_t code, const std::string& param, const std::string& cause) {
     if (code < ErrSyntax || code > ErrLongTask) return;
     line("Error " + std::to_string(code) + ": " + errorMessage(code, param));
+    if (!cause.empty()) line("  " + cause);
 }
 
 void Transcript::postVerdict(const std::string& operand, const PostFlags& flags) { line(postLine(operand, flags)); }
@@ -56,7 +58,10 @@ namespace {
 std::string indentFor(TextRole role) { return role == TextRole::Step ? "    " : ""; }
 }  // namespace
 
-void Transcript::textLine(const std::string& text, TextRole role) { line(indentFor(role) + text); }
+void Transcript::textLine(const std::string& text, TextRole role) {
+    if (role == TextRole::Cause) return;  // written with its error
+    line(indentFor(role) + text);
+}
 
 void Transcript::textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) {
     // Columns as wide as their widest cell (counted in characters: one byte each

@@ -16,7 +16,7 @@ public:
     void comment(const std::string& text) override;
     void echo(const std::string& line) override;
     void logCommand(const std::string&) override {}
-    void error(std::uint8_t code, const std::string& param) override;
+    void error(std::uint8_t code, const std::string& param, const std::string& cause) override;
     // The transcript draws no pictures: each of these is NotDrawn.
     PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
                                       const Tfunction* picture, int pictureNumber) override;

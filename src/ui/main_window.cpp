@@ -26,6 +26,7 @@
 #include "output/page_markup.h"
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
+#include "ui/error_status.h"
 #include "ui/long_task_progress.h"
 #include "ui/name_list.h"
 #include "ui/page_view.h"
@@ -203,14 +204,8 @@ void TForm1::updatePage() {
     view_->update(page_.pagePath());
     if (cancelled_) return;  // the status bar already says so
     const CommandOutcome& failure = lastRun_.failure;
-    if (failure.error == ErrLongTask && !options_.allowLongTasks)
-        status(tr("Error 6: this minimal form may take long. Options > allow long tasks (Alt+O, L) lets it run."));
-    else if (failure.error == ErrLongTask)
-        status(tr("Error 6: the search was stopped before it ended."));
-    else if (failure.error == ErrUnallowed && !failure.cause.empty())
-        status(tr("Error 5: %1.").arg(QString::fromStdString(failure.cause)));
-    else if (failure.failed())
-        status(tr("Error %1: %2").arg(failure.error).arg(fromWindows1251(errorMessage(failure.error, failure.param))));
+    if (failure.failed())
+        status(errorStatusText(failure));
     else
         status(tr("Done."), 4000);
 }
@@ -398,7 +393,8 @@ void TForm1::closeProgram() {
     close();
 }
 
-void TForm1::showHelp() { Form2->showPage(helpDir_ + "help.html"); }
+// After a failed command the manual opens at that error's section.
+void TForm1::showHelp() { Form2->showPage(helpDir_ + "help.html", errorHelpAnchor(lastRun_.failure)); }
 
 void TForm1::showAbout() { Form3->showPage(helpDir_ + "about.html"); }
 

@@ -55,7 +55,7 @@ void PageWindow::placeOnScreen() {
     move(frame.topLeft());  // move() places the frame's top left corner
 }
 
-void PageWindow::showPage(const QString& path) {
+void PageWindow::showPage(const QString& path, const QString& anchor) {
     const bool appearing = !isVisible();
     show();
     if (appearing) placeOnScreen();
@@ -66,7 +66,9 @@ void PageWindow::showPage(const QString& path) {
         // Reload even when the same page is shown again: it may have changed.
         WebBrowser1->setSource(QUrl());
         WebBrowser1->document()->clear();
-        WebBrowser1->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        if (!anchor.isEmpty()) url.setFragment(anchor);
+        WebBrowser1->setSource(url);
     } else {
         WebBrowser1->setSource(QUrl());
         WebBrowser1->setPlainText(tr("The page %1 cannot be found.").arg(QDir::toNativeSeparators(path)));

@@ -17,7 +17,8 @@ public:
 
     // Shows the window (an already visible one comes to the front) and loads the
     // page. A missing page shows a line that names the file.
-    void showPage(const QString& path);
+    // Shows the page, scrolled to `anchor` (a name inside it) when one is given.
+    void showPage(const QString& path, const QString& anchor = QString());
     QTextBrowser* browser() const { return WebBrowser1; }
 
 protected:

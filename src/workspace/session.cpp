@@ -27,7 +27,9 @@ const Tvariable* Session::lookup(const std::string& name) const {
 int Session::storeSlot(const std::string& name, int kind, int storeSize) {
     int i = find(name);
     if (i < 0 && varCount() >= kMaxNames) {
-        setError(ErrUnallowed);
+        setError(ErrUnallowed, "the workspace already holds " + std::to_string(kMaxNames) +
+                                   " names, its most: \"" + name.substr(0, 40) +
+                                   "\" is not added; reuse a name or start new work");
         return 0;
     }
     auto takeSlot = [&] {
@@ -86,7 +88,9 @@ void Session::storeExpression(const std::string& name, std::string text) {
     const Tvariable* old = lookup(name);
     std::size_t replaced = old && old->kind == KindExpression ? expression(*old).size() : 0;
     if (storedText_ - replaced + text.size() > kMaxStoredText) {
-        setError(ErrUnallowed);
+        setError(ErrUnallowed, "the stored expressions would take more than " +
+                                   std::to_string(kMaxStoredText >> 20) + " MB together: \"" + name.substr(0, 40) +
+                                   "\" is not stored");
         return;
     }
     int slot = storeSlot(name, KindExpression, exprCount());

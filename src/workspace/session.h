@@ -49,9 +49,9 @@ struct StepFragment {
 // data. The executor empties it when a command starts and hands it back in
 // the command's outcome when the command ends.
 struct CommandRecord {
-    // What the error was about, in plain words, when the command knows more
-    // than its error number (a picture too large even in rows: which limit it
-    // passed). Never written on the page.
+    // What the error was about, in plain words: the culprit (a name, an
+    // operand, a limit and its value) and, where there is one, the fix. Set
+    // with the error; on the page only as a step line with options.showSteps.
     std::string cause;
     // The derivation steps of the keyword calls evaluated, in evaluation
     // order; recorded only with options.showSteps.
@@ -64,7 +64,7 @@ struct CommandRecord {
 
 struct Options {
     bool redStrings = true;       // echo every command in red
-    bool allowLongTasks = false;  // let the minimal form search past 12 prime implicants
+    bool allowLongTasks = false;  // let a minimal form's search run past its short-task budget
     bool showSteps = false;       // add the derivation steps after a command's own output
 };
 
@@ -112,10 +112,16 @@ public:
     void storeVector(const std::string& name, Tfuncvector v);
     void storeExpression(const std::string& name, std::string text);
 
-    void setError(std::uint8_t code) { errorCode = code; }
-    void setWrongType(std::string param) {
+    // Every error comes with its cause: a short sentence naming the culprit
+    // and, where there is one, the fix (CommandRecord::cause).
+    void setError(std::uint8_t code, std::string cause) {
+        errorCode = code;
+        command.cause = std::move(cause);
+    }
+    void setWrongType(std::string param, std::string cause) {
         errorCode = ErrWrongType;
         errorParam = std::move(param);
+        command.cause = std::move(cause);
     }
     bool failed() const { return errorCode != ErrNone; }
 

@@ -6,6 +6,8 @@
 // an unwritable picture is among the Qt tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "support/batch_faults.h"
@@ -107,7 +109,9 @@ TEST_F(Faults, WorkFileWithBytesNoCommandHas) {
         writeFile(work, c.line + "\r\nok:=vec(01,(q));\r\n");
         BatchRun r = batch({"--out", out_.string(), work.string()}, "", testPictures());
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        // At most the cause of the line's error, on one short line.
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 300);
         if (c.expected) {
             EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out.substr(0, 300);
         }

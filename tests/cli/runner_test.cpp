@@ -32,7 +32,9 @@ TEST(Runner, StandardInputRunsThroughAFreshSession) {
     BatchRun r = runWith({"--out", outDir}, "// hello\nx;\nf(a;\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, kExampleTranscript);
-    EXPECT_EQ(r.err, "");
+    // Each error's cause with its place; the page stays as it was.
+    EXPECT_EQ(r.err, "quorvel-batch: <stdin>:2: Error 2: \"x\" is not defined: define it first (such as x:=...;), or "
+                     "correct its spelling\nquorvel-batch: <stdin>:3: Error 1: \"(\" at character 2 is never closed\n");
     EXPECT_EQ(dir.read("created/here/page001.html"), kExamplePage);
     EXPECT_EQ(dir.read("created/here/tempwork.lwk"), "// hello\r\nx;\r\n");
 }
@@ -47,7 +49,7 @@ TEST(Runner, WorkFilesWithEitherLineEndRunInOrderAndResetThePage) {
     BatchRun r = runWith({"--out", dir.path().string(), "--no-red-strings", (dir.path() / "a.lwk").string(),
                      (dir.path() / "b.lwk").string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "v = (0110)\nv = (0110)\nw = (0110)\nError 1: syntax error\n");
+    EXPECT_EQ(r.out, "v = (0110)\nv = (0110)\nw = (0110)\nError 1: syntax error\n  the command must end with \";\"\n");
     EXPECT_EQ(dir.read("tempwork.lwk"), "v:=vec(0110,(a,b));\r\nv;\r\nw:=v;\r\n");
     EXPECT_EQ(dir.read("page001.html").substr(0, kHeader.size()), kHeader);
 }
@@ -85,10 +87,10 @@ TEST(Runner, TerminalInputInUtf8IsStoredAsWindows1251) {
     EXPECT_EQ(dir.read("tempwork.lwk"), "// \xEF\xF0\xE8\xE2\xE5\xF2\r\n");
 }
 
-// An error whose cause the command knows (a picture too large even in rows)
-// is named on the error stream with the place of its line; the transcript and
-// the exit status are those of any command error, and an error without a
-// cause in words adds nothing there.
+// Each error's cause (here a picture too large even in rows, then an unknown
+// name) is named on the error stream with the place of its line, and in the
+// transcript on the line after the error; the exit status is that of any
+// command error.
 TEST(Runner, AnErrorWithACauseNamesItOnTheErrorStream) {
     testing::TempDir dir;
     const std::string work = (dir.path() / "wide.lwk").string();
@@ -114,9 +116,10 @@ TEST(Runner, AnErrorWithACauseNamesItOnTheErrorStream) {
         const std::string start = "quorvel-batch: " + c.place + ": Error 5: ";
         EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("even on a row of its own"), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.out.find("Error 5: unallowed operation\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Error 2: unknown indentifier\n"), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_NE(r.err.find(": Error 2: \"y\" is not defined"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("Error 5: unallowed operation\n  picture too large: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Error 2: unknown indentifier\n  \"y\" is not defined"), std::string::npos) << r.out;
     }
 }
 

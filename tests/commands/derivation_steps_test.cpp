@@ -116,7 +116,14 @@ TEST_F(StepsTest, NoStepsWithTheOptionOffOrWhenTheCommandFails) {
         session.options.showSteps = c.option;
         const std::vector<std::string> lines = run(c.line);
         EXPECT_TRUE(stepLines(lines).empty());
-        EXPECT_EQ(out.last(), c.last);
+        if (c.option && std::string(c.last).starts_with("error")) {
+            // A failed command shows its error, and with the option its cause after it.
+            ASSERT_GE(out.lines.size(), 2u);
+            EXPECT_EQ(out.lines[out.lines.size() - 2], c.last);
+            EXPECT_EQ(out.last().rfind("cause ", 0), 0u) << out.last();
+        } else {
+            EXPECT_EQ(out.last(), c.last);
+        }
         EXPECT_TRUE(outcome.steps.empty());
         // A later command without calls shows none of them.
         session.options.showSteps = true;

@@ -272,6 +272,9 @@ TEST_F(KarnaughTest, OperandsAndSplits) {
         {"carnau(f,(c,a),(b));", "karnaugh rows (c,a) columns (b) cells 00/01/11/01"},
         {"carnau(v,(b),(a));", "karnaugh rows (b) columns (a) cells 01/10"},
         {"carnau(e,(q,r),(p));", "karnaugh rows (q,r) columns (p) cells 01/01/11/01"},
+        // a vector literal, its header giving the inputs; a don't-care row stays one
+        {"carnau(vec(0111,(x,y)),(y),(x));", "karnaugh rows (y) columns (x) cells 01/11"},
+        {"carnau(vec(01-1,(x,y)),(x),(y));", "karnaugh rows (x) columns (y) cells 01/-1"},
     };
     for (const auto& [line, expected] : cases) {
         out.clear();
@@ -296,11 +299,12 @@ TEST_F(KarnaughTest, FailuresWriteNothing) {
         {"carnau(v,(a&b),(c));", ErrUnknownIdentifier},
         // operands that name nothing stored
         {"carnau(w,(a),(b));", ErrUnknownIdentifier},
-        {"carnau(vec(0110,(a,b)),(a),(b));", ErrUnknownIdentifier},
         {"carnau(v);", ErrUnknownIdentifier},
         // a count of group names other than the value's inputs
         {"carnau(v,(a),(b,c));", ErrWrongAlphabet},
         {"carnau(v,(a,b));", ErrWrongAlphabet},          // one group only
+        {"carnau(vec(0110,(a,b)),(a),(b,c));", ErrWrongAlphabet},
+        {"carnau(vec(012,(a,b)),(a),(b));", ErrWrongType},  // the literal's own error
         {"carnau(f(a,b,c),(a),(b));", ErrWrongAlphabet},
         {"carnau(e,(p),(q));", ErrWrongAlphabet},
         // the right count, but not every input named exactly once

@@ -30,7 +30,26 @@ struct Workbench {
         executeCommand(session, line);
         std::string added = text.str().substr(before);
         const std::size_t echoEnd = added.find('\n');
-        return echoEnd == std::string::npos ? added : added.substr(echoEnd + 1);
+        return withoutCauses(echoEnd == std::string::npos ? added : added.substr(echoEnd + 1));
+    }
+    // The transcript without the line after an error that gives its cause
+    // (error_causes_test checks the causes).
+    static std::string withoutCauses(const std::string& transcript) {
+        std::string kept;
+        bool afterError = false;
+        std::size_t from = 0;
+        while (from < transcript.size()) {
+            const std::size_t end = std::min(transcript.find('\n', from), transcript.size());
+            const std::string line = transcript.substr(from, end - from);
+            from = end + 1;
+            if (afterError && line.starts_with("  ")) {
+                afterError = false;
+                continue;
+            }
+            afterError = line.starts_with("Error ");
+            kept += line + "\n";
+        }
+        return kept;
     }
     std::string body() const { return dir.read("page001.html").substr(kHeader.size()); }
     std::string log() const { return dir.read("tempwork.lwk"); }

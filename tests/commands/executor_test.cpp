@@ -53,7 +53,7 @@ TEST_F(ExecutorTest, CommentUnknownNameAndSyntaxErrorLikeTheRunnerExample) {
               "<P><FONT size=3 color=#FF0000>>>f(a;</FONT></P>\r\n"
               "<FONT size=2><BR><B>Error 1: syntax error</B></FONT>\r\n");
     EXPECT_EQ(log(), "// hello\r\nx;\r\n");
-    EXPECT_EQ(text.str(), "// hello\n>> x;\nError 2: unknown indentifier\n>> f(a;\nError 1: syntax error\n");
+    EXPECT_EQ(text.str(), kExampleTranscript);
 }
 
 TEST_F(ExecutorTest, CommentsKeepBlanksAndOnlyALeadingPairCounts) {
@@ -95,8 +95,8 @@ TEST_F(ExecutorTest, FunctionDisplayNeedsTheRightNumberOfNames) {
     run("f(x,y);");
     EXPECT_EQ(text.str(),
               ">> f(a,b):=a&!b;\nf(a,b) = (a&(!b))\n"
-              ">> f;\nError 4: wrong alphabet\n"
-              ">> f(x);\nError 4: wrong alphabet\n"
+              ">> f;\nError 4: wrong alphabet\n  \"f\" has 2 inputs, and the display names 0\n"
+              ">> f(x);\nError 4: wrong alphabet\n  \"f\" has 2 inputs, and the display names 1\n"
               ">> f(x,y);\nf(x,y) = (x&(!y))\n"
               "x y | function\n0 0 | False\n0 1 | False\n1 0 | True\n1 1 | False\n");
     EXPECT_EQ(log(), "f(a,b):=a&!b;\r\nf;\r\nf(x);\r\nf(x,y);\r\n");
@@ -174,7 +174,14 @@ TEST_F(ExecutorTest, HostileLinesEndInTheirResults) {
     for (const auto& c : cases) {
         text.str("");
         executeCommand(session, c.line);
-        const std::string t = text.str();
+        // The result's line ends the transcript; an error's cause follows it,
+        // one short line however long the input.
+        std::string t = text.str();
+        const std::size_t lastLine = t.rfind('\n', t.size() >= 2 ? t.size() - 2 : 0);
+        if (lastLine != std::string::npos && t.compare(lastLine + 1, 2, "  ") == 0) {
+            EXPECT_LT(t.size() - lastLine, 300u) << t.substr(lastLine, 300);
+            t.resize(lastLine + 1);
+        }
         const std::size_t from = t.rfind('\n', t.size() >= 2 ? t.size() - 2 : 0);
         EXPECT_EQ(t.substr(from == std::string::npos ? 0 : from + 1), c.result + "\n") << c.line.substr(0, 40);
     }
@@ -211,7 +218,7 @@ TEST_F(ExecutorTest, TheOutcomeSaysWhatTheLineDid) {
         EXPECT_EQ(outcome.param, c.param);
         EXPECT_EQ(outcome.logged, c.logged);
         EXPECT_EQ(outcome.logged, log().size() > logBefore.size());  // the log file agrees
-        EXPECT_EQ(outcome.cause, "");
+        EXPECT_EQ(outcome.cause.empty(), c.error == ErrNone);  // every error has its cause
         EXPECT_TRUE(outcome.steps.empty());  // the option is off
     }
     // Without an output nothing is logged, and the error is still given.

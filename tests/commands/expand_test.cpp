@@ -209,7 +209,7 @@ TEST(ExpandReferences, BoundsRunAwayGrowthWithError5) {
 
 TEST(ExpandReferences, DoesNothingOnceAnErrorIsSet) {
     Session s = exampleWorkspace(false);
-    s.setError(ErrSyntax);
+    s.setError(ErrSyntax, "an earlier error");
     std::string text = "f(p,q)";
     expandReferences(s, text);
     EXPECT_EQ(text, "f(p,q)");

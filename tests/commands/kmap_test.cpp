@@ -57,7 +57,8 @@ TEST(KmapCommand, OperandsAndRefusals) {
         {"z(a,b):=a&!a;", 0, ""},
         {"kmap(z);", 0, "kmap z rows (a) columns (b) cells 00/00 = 0 insets"},
         {"kmap(w);", 2, ""},                   // no such name
-        {"kmap(vec(01,(a)));", 2, ""},         // a literal is no stored value, as for carnau
+        {"kmap(vec(0110,(p,q)));", 0, "kmap vec(0110,(p,q)) rows (p) columns (q) cells 01/10 = !p&q|p&!q insets 0 0"},
+        {"kmap(vec(01,(a,b)));", 4, ""},       // fewer values than its inputs span
         {"m:=kmap(v);", 2, ""},                // a display, not a definition
         {"k:=1;", 0, ""},
         {"kmap(k);", 5, ""},                   // no inputs: no map

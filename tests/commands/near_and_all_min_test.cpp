@@ -75,9 +75,15 @@ TEST(NearMinimalCalls, HaveTheOperandErrorsOfTheMinimalFormsAndAreNeverRefusedAs
     const std::string parity = "vec(01101001100101101001011001101001,(a1,b1,c1,d1,e1))";
     for (const std::string keyword : {"nearmindnf", "nearmincnf"}) {
         const std::vector<StatementCase> cases = {
-            {"r:=" + keyword + "(e);", "Error 3: wrong type of parameter in \"" + keyword + "\"\n"},
-            {"r:=" + keyword + "(a&b);", "Error 3: wrong type of parameter in \"" + keyword + "\"\n"},
-            {keyword + "(v);", "Error 2: unknown indentifier\n"},
+            {"r:=" + keyword + "(e);", "Error 3: wrong type of parameter in \"" + keyword + "\"\n  " + keyword +
+                                           "( needs a vector, and \"(a|b)\" is a formula: write a vector literal "
+                                           "vec(...) or the name of a stored vector\n"},
+            {"r:=" + keyword + "(a&b);", "Error 3: wrong type of parameter in \"" + keyword + "\"\n  " + keyword +
+                                             "( needs a vector, and \"a&b\" is a formula: write a vector literal "
+                                             "vec(...) or the name of a stored vector\n"},
+            {keyword + "(v);", "Error 2: unknown indentifier\n  \"" + keyword +
+                                   "(\" gives a value to store, it is no display: write m:=" + keyword +
+                                   "(w); and then show the name\n"},
         };
         for (const auto& c : cases) EXPECT_EQ(bench.run(c.line), c.transcript) << c.line;
         EXPECT_EQ(bench.session.lookup("r"), nullptr) << keyword;
@@ -113,13 +119,14 @@ TEST(NearMinimalCalls, AStoppedExactSearchPointsToThem) {
     for (const std::string keyword : {"mindnf", "mincnf"}) {
         cancel.store(false);
         const std::string& digits = keyword == "mindnf" ? some : ends;
-        EXPECT_EQ(bench.run("r:=" + keyword + "(vec(" + digits + ",(a,b,c,d,e)));"),
-                  "Error 6: this task will got a lot of time\n")
-            << keyword;
         const std::string unit = keyword == "mindnf" ? " terms" : " clauses";
-        EXPECT_EQ(bench.last.cause, "The search was stopped before it proved a minimal form; the best found has 5" +
-                                        unit + ", and at least 5" + unit + " are needed. Use near" + keyword +
-                                        "( for a form found in bounded time with its proven bound.");
+        const std::string cause = "The search was stopped before it proved a minimal form; the best found has 5" +
+                                  unit + ", and at least 5" + unit + " are needed. Use near" + keyword +
+                                  "( for a form found in bounded time with its proven bound.";
+        EXPECT_EQ(bench.run("r:=" + keyword + "(vec(" + digits + ",(a,b,c,d,e)));"),
+                  "Error 6: this task will got a lot of time\n  " + cause + "\n")
+            << keyword;
+        EXPECT_EQ(bench.last.cause, cause);
     }
 }
 
@@ -142,8 +149,12 @@ TEST(AllMinimalDisplays, HaveTheErrorsOfTheMinimalForms) {
     bench.run("e:=expr(a|b);");
     const std::string parity = "vec(01101001100101101001011001101001,(a1,b1,c1,d1,e1))";
     for (const std::string keyword : {"allmindnf", "allmincnf"}) {
-        EXPECT_EQ(bench.run(keyword + "(e);"), "Error 3: wrong type of parameter in \"" + keyword + "\"\n");
-        EXPECT_EQ(bench.run(keyword + "(" + parity + ");"), "Error 6: this task will got a lot of time\n");
+        EXPECT_EQ(bench.run(keyword + "(e);"), "Error 3: wrong type of parameter in \"" + keyword + "\"\n  " +
+                                                  keyword + "( lists the minimal forms of a vector: \"e\" is " +
+                                                  "an expression, not a vector\n");
+        EXPECT_EQ(bench.run(keyword + "(" + parity + ");"),
+                  "Error 6: this task will got a lot of time\n  this minimal form takes more work than a short task "
+                  "may: turn on Options > allow long tasks (--allow-long-tasks for the runner) to let it run\n");
         EXPECT_TRUE(bench.last.failed());
     }
 }

@@ -87,7 +87,7 @@ public:
     void comment(const std::string& text) override { lines.push_back("comment " + text); }
     void echo(const std::string& line) override { lines.push_back("echo " + line); }
     void logCommand(const std::string& line) override { lines.push_back("log " + line); }
-    void error(std::uint8_t code, const std::string& param) override {
+    void error(std::uint8_t code, const std::string& param, const std::string&) override {
         std::string s = "error " + std::to_string(code);
         if (code == 3) s += " \"" + param + "\"";
         lines.push_back(s);
@@ -96,7 +96,7 @@ public:
         lines.push_back("text " + postLine(operand, flags));
     }
     void textLine(const std::string& text, TextRole role) override {
-        lines.push_back((role == TextRole::Step ? "step " : "text ") + text);
+        lines.push_back((role == TextRole::Step ? "step " : role == TextRole::Cause ? "cause " : "text ") + text);
     }
     void textTable(const std::vector<std::vector<std::string>>& rows, TextRole role) override {
         std::string s = role == TextRole::Step ? "step table" : "table";

@@ -225,7 +225,7 @@ TEST_F(HtmlDisplays, TreesThatCannotBeDrawnWriteNothing) {
     function("f", alphabetOf({"x"}), formula("a&b"), "", nullptr);
     EXPECT_EQ(session.errorCode, ErrUnallowed);
     // No tree at all follows an earlier error, which is kept; alone it is error 5.
-    session.setWrongType("vec");
+    session.setWrongType("vec", "an earlier error");
     expression("e", "", Tfunction{});
     EXPECT_EQ(session.errorCode, ErrWrongType);
     session.errorCode = ErrNone;

@@ -75,8 +75,8 @@ TEST_F(HtmlPageTest, TextLinesAndTablesOfEitherRoleGoOnThePageAlike) {
 
 TEST_F(HtmlPageTest, ErrorReportsOfEveryCode) {
     page.resetPage();
-    for (std::uint8_t code = 0; code <= 7; ++code) page.error(code, code == 3 ? "vec" : "ignored");
-    page.error(3, "");
+    for (std::uint8_t code = 0; code <= 7; ++code) page.error(code, code == 3 ? "vec" : "ignored", "a cause the page leaves out");
+    page.error(3, "", "");
     EXPECT_EQ(dir.read("page001.html"),
               kHeader + "<FONT size=2><BR><B>Error 1: syntax error</B></FONT>\r\n"
                         "<FONT size=2><BR><B>Error 2: unknown indentifier</B></FONT>\r\n"

@@ -51,7 +51,7 @@ TEST(HtmlPageText, EveryEntryWritesTheUsersTextAsPageText) {
     const Case cases[] = {
         {"comment", [&](HtmlPage& p) { p.comment(kTyped); }, 1},
         {"echo", [&](HtmlPage& p) { p.echo(kTyped); }, 1},
-        {"error", [&](HtmlPage& p) { p.error(ErrWrongType, kTyped); }, 1},
+        {"error", [&](HtmlPage& p) { p.error(ErrWrongType, kTyped, kTyped); }, 1},
         {"result line", [&](HtmlPage& p) { p.textLine(kTyped, TextRole::Result); }, 1},
         {"step line", [&](HtmlPage& p) { p.textLine(kTyped, TextRole::Step); }, 1},
         {"table cells", [&](HtmlPage& p) { p.textTable({{"", kTyped}, {kTyped, "+"}}, TextRole::Step); }, 2},

@@ -13,6 +13,10 @@ inline const std::string kExamplePage = kHeader +
                                  "<FONT size=2><BR><B>Error 2: unknown indentifier</B></FONT>\r\n"
                                  "<P><FONT size=3 color=#FF0000>>>f(a;</FONT></P>\r\n"
                                  "<FONT size=2><BR><B>Error 1: syntax error</B></FONT>\r\n";
-inline const std::string kExampleTranscript = "// hello\n>> x;\nError 2: unknown indentifier\n>> f(a;\nError 1: syntax error\n";
+// The transcript writes each error's cause on the line after it.
+inline const std::string kExampleTranscript =
+    "// hello\n>> x;\nError 2: unknown indentifier\n"
+    "  \"x\" is not defined: define it first (such as x:=...;), or correct its spelling\n"
+    ">> f(a;\nError 1: syntax error\n  \"(\" at character 2 is never closed\n";
 
 }  // namespace qv

@@ -186,5 +186,20 @@ TEST_F(MainWindowTest, HelpAndAboutShowTheirPages) {
     EXPECT_FALSE(w().aboutWindow()->isVisible());
 }
 
+// After a failed statement the manual opens at that error's section; after a
+// statement that succeeded, at its start.
+TEST_F(MainWindowTest, HelpAfterAnErrorOpensItsSection) {
+    QDir().mkpath(exeDir_ + "help");
+    writeBytes(exeDir_ + "help/help.html", "<html><body><p>start</p><h3 id=\"err-2\"><a name=\"err-2\"></a>Error "
+                                           "2</h3><p>about error 2</p></body></html>");
+    start();
+    type("x;");
+    w().showHelp();
+    EXPECT_EQ(w().helpWindow()->browser()->source().fragment(), "err-2");
+    type("g:=1;");
+    w().showHelp();
+    EXPECT_EQ(w().helpWindow()->browser()->source().fragment(), "");
+}
+
 }  // namespace
 }  // namespace qv::test

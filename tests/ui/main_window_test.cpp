@@ -148,6 +148,7 @@ TEST_F(MainWindowTest, AFailedOrEmptyCommandShowsItsErrorAndEmptiesTheLine) {
 // The status bar says what the command did, and the title marks the work
 // modified once a line entered the log (a failed one too, as a replay runs it).
 TEST_F(MainWindowTest, TheStatusBarAndTheModifiedMarkerFollowWhatTheCommandDid) {
+    // After an error: the message, its cause, and the key to the manual's section.
     const struct {
         const char* line;
         const char* status;
@@ -155,9 +156,11 @@ TEST_F(MainWindowTest, TheStatusBarAndTheModifiedMarkerFollowWhatTheCommandDid) 
     } cases[] = {
         {"g:=1;", "Done.", true},
         {"// a note", "Done.", true},
-        {"x;", "Error 2: unknown indentifier", true},
-        {"u:=vec(012,(a));", "Error 3: wrong type of parameter in \"vec\"", true},
-        {"f(a;", "Error 1: syntax error", false},
+        {"x;", "Error 2: unknown indentifier - \"x\" is not defined: define it first (such as x:=...;), or correct "
+               "its spelling (F1: error 2 in the manual)", true},
+        {"u:=vec(012,(a));", "Error 3: wrong type of parameter in \"vec\" - the bit string \"012\" of vec( holds "
+                             "digits other than 0 and 1 (F1: error 3 in the manual)", true},
+        {"f(a;", "Error 1: syntax error - \"(\" at character 2 is never closed (F1: error 1 in the manual)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -179,7 +182,7 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatWasTooLargeForAPicture) {
     enter("z:=expr(!(" + names.join('|') + "));");
     EXPECT_TRUE(shown().contains("Error 5:")) << shown().right(300).toStdString();
     const QString message = w().statusBar()->currentMessage();
-    EXPECT_TRUE(message.startsWith("Error 5: picture too large: ")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Error 5: unallowed operation - picture too large: ")) << message.toStdString();
     EXPECT_TRUE(message.contains("no top operator")) << message.toStdString();
     type("y;");
     EXPECT_TRUE(w().statusBar()->currentMessage().startsWith("Error 2: ")) << w().statusBar()->currentMessage().toStdString();
