@@ -4,6 +4,7 @@
 #include "commands/define.h"
 
 #include "commands/checks.h"
+#include "commands/expand.h"
 #include "commands/operand.h"
 #include "engine/engine.h"
 #include "engine/lexicon.h"
@@ -100,6 +101,13 @@ void defineExpression(Session& session, const std::string& line) {
     // leave the name of a stored vector, there is no formula text to store.
     std::string formula;
     if (!evaluateFormula(session, def.body, formula)) return;
+    // The formula is expanded: any reference left in it to the name being
+    // defined could only be to this new value. One that no call can drop
+    // would make every later formula naming it fail, so it is not stored.
+    if (refersToItselfOutsideCalls(def.head, formula)) {
+        session.setError(ErrUnallowed);
+        return;
+    }
     session.storeExpression(def.head, std::move(formula));
 }
 

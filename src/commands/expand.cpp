@@ -319,4 +319,33 @@ void expandReferences(Session& session, std::string& text) {
     Expander(session).run(text);
 }
 
+bool refersToItselfOutsideCalls(std::string_view name, std::string_view text) {
+    if (name.empty()) return false;
+    // For each open parenthesis, whether it opens a call: a name stands
+    // right before it. `calls` counts the open ones that do.
+    std::vector<bool> opens;
+    std::size_t calls = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(') {
+            const bool call = i > 0 && !isNameSeparator(text[i - 1]);
+            opens.push_back(call);
+            if (call) ++calls;
+            continue;
+        }
+        if (c == ')') {
+            if (!opens.empty()) {
+                if (opens.back()) --calls;
+                opens.pop_back();
+            }
+            continue;
+        }
+        if (calls > 0 || (i > 0 && !isNameSeparator(text[i - 1]))) continue;
+        const std::size_t end = i + name.size();
+        if (text.substr(i, name.size()) == name && (end == text.size() || isNameSeparator(text[end])))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,6 +58,12 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
 
 void QtDialogs::showError(QWidget* parent, const QString& caption, const QString& message) {
     QMessageBox::critical(parent, caption, message);
+}
+
+int QtDialogs::chooseItem(QWidget* parent, const QString& caption, const QString& label, const QStringList& items) {
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent, caption, label, items, 0, false, &ok);
+    return ok ? static_cast<int>(items.indexOf(item)) : -1;
 }
 
 }  // namespace qv

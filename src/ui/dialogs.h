@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -29,6 +30,10 @@ public:
                                  const QString& filter) = 0;
     // A failure that ended an operation; the program goes on.
     virtual void showError(QWidget* parent, const QString& caption, const QString& message) = 0;
+    // One of `items` picked from a list (the first is selected at first): its
+    // index, or -1 when cancelled.
+    virtual int chooseItem(QWidget* parent, const QString& caption, const QString& label,
+                           const QStringList& items) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog. The questions are Russian, so
@@ -42,6 +47,7 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     void showError(QWidget* parent, const QString& caption, const QString& message) override;
+    int chooseItem(QWidget* parent, const QString& caption, const QString& label, const QStringList& items) override;
 };
 
 }  // namespace qv

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     qv::QtDialogs dialogs;
     qv::TForm1 window(qv::startFolders(), dialogs);
     window.show();
+    // After a crash in this work folder, its work is offered back first.
+    window.offerCrashRecovery();
     for (const std::string& file : options.files) window.openWorkFile(QString::fromLocal8Bit(file));
     return QApplication::exec();
 }

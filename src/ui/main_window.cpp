@@ -1,5 +1,6 @@
-// The main window's operations: running commands on the worker thread, the
-// page view, the lists, and the work-file commands with their questions.
+// The main window's operations: commands, the page view, the lists, and the
+// work-file commands with their questions (running lines, replays and the
+// recovery copies are in main_window_replay.cpp).
 // Invariants: while `workerRunning_` the user-interface thread reads and writes
 // nothing of the session; no operation discards the work unless the user
 // answered No to the save question or the work was saved.
@@ -17,7 +18,6 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
-#include <QThread>
 #include <exception>
 
 #include "commands/executor.h"
@@ -70,8 +70,9 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       page_(session_, pictures_) {
     setObjectName("Form1");
-    // The folder is known before the session starts, so that the previous
-    // log can be kept as the recovery copy before the start empties it.
+    // The folder is locked and known before the session starts, so that the
+    // previous log can be kept as a recovery copy before the start empties it.
+    takeWorkFolder(folders.work);
     session_.workDir = localPath(workDir_);
 
     createActions();
@@ -88,12 +89,20 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
 
     // The folders come with the program; one that is missing is made again
     // rather than failing on the first page write.
-    QDir().mkpath(workDir_);
     QDir().mkpath(worksDir_);
     // The last session's log is kept before the new session empties it.
-    if (keepRecoveryCopy(QFile::decodeName(page_.logPath().c_str()), recoveryPath()))
+    recovery_ = RecoveryStore(workDir_);
+    crashedCopy_ = recovery_.keep(QFile::decodeName(page_.logPath().c_str()));
+    if (!crashedCopy_.isEmpty())
         status(tr("The previous work is kept; File > Restore previous work brings it back."));
-    Restorework1->setEnabled(QFileInfo::exists(recoveryPath()));
+    if (!crashed_) crashedCopy_.clear();
+    Restorework1->setEnabled(!recovery_.copies().empty());
+    if (folder_.shared)
+        dialogs_.showError(this, kCaption,
+                           tr("Another Quorvel window is working in %1. This window works in %2, so that "
+                              "neither changes the other's page and log.")
+                               .arg(QDir::toNativeSeparators(withSlash(folders.work)),
+                                    QDir::toNativeSeparators(workDir_)));
     guarded([this] {
         startSession(session_, localPath(workDir_), page_);
         showPage();
@@ -108,8 +117,6 @@ TForm1::~TForm1() {
     session_.out = nullptr;
     delete view_;
 }
-
-QString TForm1::recoveryPath() const { return workDir_ + kRecoveryName; }
 
 bool TForm1::guarded(const std::function<void()>& work) {
     try {
@@ -127,71 +134,12 @@ bool TForm1::guarded(const std::function<void()>& work) {
     return false;
 }
 
-void TForm1::runLines(std::vector<std::string> lines) {
-    struct Busy {  // undone on every way out, an exception included
-        TForm1& w;
-        explicit Busy(TForm1& window) : w(window) {
-            w.busy_ = true;
-            w.Edit1->setEnabled(false);
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        }
-        ~Busy() {
-            QApplication::restoreOverrideCursor();
-            w.running_ = nullptr;
-            w.busy_ = false;
-            w.Edit1->setEnabled(true);
-            w.Edit1->setFocus();
-        }
-    } busy(*this);
-    session_.options = options_;
-    LongTaskProgress progress(session_, this);
-    running_ = &progress;
-    connect(&progress, &LongTaskProgress::shown, this,
-            [this] { status(tr("A long search is running; Cancel or Escape in its window stops it.")); });
-    status(tr("Working..."));
-
-    std::exception_ptr failure;
-    lastRun_ = RunReport{};
-    QThread* worker = QThread::create([this, &failure, lines = std::move(lines)] {
-        try {
-            for (const std::string& line : lines) {
-                if (session_.longTasks.stopRequested()) break;  // a cancelled replay stops here
-                CommandOutcome outcome = executeCommand(session_, line);
-                lastRun_.logged = lastRun_.logged || outcome.logged;
-                if (outcome.failed()) lastRun_.failure = std::move(outcome);
-            }
-        } catch (const CommandAbandoned& abandoned) {
-            lastRun_.logged = lastRun_.logged || abandoned.logged();
-            failure = std::current_exception();
-        } catch (...) {
-            // Not known how far the line got: the work may have changed, and
-            // asking to save it once too often loses nothing.
-            lastRun_.logged = true;
-            failure = std::current_exception();
-        }
-    });
-    connect(worker, &QThread::finished, this, [this] {
-        workerRunning_ = false;
-        emit workerEnded();
-    });
-    workerRunning_ = true;
-    worker->start();
-    emit workStarted();
-    QEventLoop loop;
-    connect(this, &TForm1::workerEnded, &loop, &QEventLoop::quit);
-    while (workerRunning_) loop.exec();
-    worker->wait();
-    delete worker;
-    cancelled_ = progress.cancelled();
-    if (cancelled_) status(tr("Cancelled: the work was stopped (a search ends with error 6)."));
-    if (failure) std::rethrow_exception(failure);
-}
-
 void TForm1::cancelWork() {
     if (running_) running_->cancel();
 }
 
 void TForm1::stopWork() {
+    stopReplay_ = true;
     if (!workerRunning_) return;
     cancelWork();
     QEventLoop loop;
@@ -266,6 +214,9 @@ void TForm1::newWork() { clearWork(); }
 bool TForm1::clearWork() {
     stopWork();  // a running search is cancelled first
     if (!settleWork()) return false;
+    // What was typed stays among the recovery copies, whatever the answer was.
+    recovery_.keep(QFile::decodeName(page_.logPath().c_str()));
+    Restorework1->setEnabled(!recovery_.copies().empty());
     session_.resetWorkspace();
     lastRun_ = RunReport{};  // a run that New work cancelled changed nothing of the new work
     refreshLists();
@@ -291,6 +242,14 @@ bool TForm1::writeWorkFile(bool askName) {
             status(tr("Not saved."), 4000);
             return false;
         }
+        // The dialog does not ask; the window does, the same way for every
+        // file a name was asked for.
+        if (QFileInfo::exists(name) &&
+            !dialogs_.askYesNo(this, kCaption,
+                               tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(name)))) {
+            status(tr("Not saved."), 4000);
+            return false;
+        }
     }
     std::string copy;
     for (const std::string& line : splitLines(readWholeFile(page_.logPath()))) copy += line + "\r\n";
@@ -312,44 +271,26 @@ void TForm1::saveWorkAs() {
     guarded([this] { writeWorkFile(true); });
 }
 
-void TForm1::replayFile(const QString& name, bool becomesCurrent) {
-    bool ok = guarded([&] { runLines(splitLines(workFileText(readFile(name)))); });
-    refreshLists();  // the lines that ran before a failure have changed the workspace
-    if (ok) {
-        setModified(true);
-        if (becomesCurrent) currentFile_ = QFileInfo(name).absoluteFilePath();
-        updateTitle();
-    }
-    guarded([this] { updatePage(); });
-    if (ok && !cancelled_)
-        status(tr("Added %1").arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())), 4000);
-}
-
 void TForm1::addWork() {
     if (busy_) return;
     const QString name = dialogs_.openFileName(this, tr("Add work"), dialogFolder(), QString());
     if (name.isEmpty()) return;
     rememberFolder(name);
     // The added lines join the current document; its name stays.
-    replayFile(name, false);
-}
-
-void TForm1::restoreWork() {
-    if (busy_ || !QFileInfo::exists(recoveryPath())) return;
-    replayFile(recoveryPath(), false);
+    replayFile(name, Replay::Add);
 }
 
 void TForm1::openWorkFile(const QString& name) {
     if (busy_) return;
     // A file named at start (a double click on it) becomes the current document.
-    replayFile(name, true);
+    replayFile(name, Replay::Open);
 }
 
 void TForm1::openExample(const QString& path) {
     if (busy_) return;
     // The examples folder is not remembered: the next dialog opens where the user's own files are.
     if (!clearWork()) return;
-    replayFile(path, true);
+    replayFile(path, Replay::Copy);
 }
 
 void TForm1::copyPage(const QString& target) {

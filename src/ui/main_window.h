@@ -16,6 +16,8 @@
 #include "output/html_page.h"
 #include "output/qt/qt_surface.h"
 #include "ui/app_paths.h"
+#include "ui/folder_lock.h"
+#include "ui/recovery_store.h"
 #include "workspace/session.h"
 
 class QAction;
@@ -44,9 +46,12 @@ public:
 
     // `exeDir` is the program's folder: the work folder is exeDir/temp/, work
     // files start in exeDir/works/ and the help pages come from exeDir/help/.
-    // Missing temp/ and works/ folders are created. The previous session's
-    // command log is kept as temp/recovery.lwk before the new one starts empty.
-    // Options, geometry and the last folder come from the default QSettings.
+    // Missing temp/ and works/ folders are created. The window locks its work
+    // folder; when another window holds it, it says so and works in a folder
+    // of its own beside it (folder_lock.h). The previous session's command log
+    // is kept among the recovery copies (recovery_store.h) before the new one
+    // starts empty. Options, geometry and the last folder come from the
+    // default QSettings.
     TForm1(const QString& exeDir, Dialogs& dialogs, QWidget* parent = nullptr);
     // The same with folders chosen elsewhere; exeDir() is then empty.
     TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -57,7 +62,11 @@ public:
     QString worksDir() const { return worksDir_; }
     QString helpDir() const { return helpDir_; }
     QString examplesDir() const { return examplesDir_; }
-    QString recoveryPath() const;
+    // The recovery copies of this window's work folder.
+    const RecoveryStore& recoveryStore() const { return recovery_; }
+    // Whether the previous session in this work folder ended without closing
+    // (its lock was left behind).
+    bool previousSessionCrashed() const { return crashed_; }
     QString currentFile() const { return currentFile_; }
     // The session; the user-interface thread may use it only while !busy().
     Session& session() { return session_; }
@@ -75,9 +84,16 @@ public:
     void addWork();
     void openWorkFile(const QString& name);  // "Add work" without the question, e.g. a file named at start
     // File > Examples: asks to save the current work as New work does, then
-    // replays the example as the current work file, named in the title.
+    // replays the example as a new, untitled work: Save asks for a name, so a
+    // lesson file is never replaced.
     void openExample(const QString& path);
-    void restoreWork();  // replays the recovery copy
+    // Offers the recovery copies, newest first, and replays the chosen one
+    // into the current work.
+    void restoreWork();
+    // After a crash: asks whether to restore the work of the session that
+    // ended without closing, and replays it when the answer is Yes. Does
+    // nothing after a session that closed. Called once the window is shown.
+    void offerCrashRecovery();
     void savePage();
     void closeProgram();  // "Close": the questions, then the window closes
     void showHelp();
@@ -110,6 +126,9 @@ public:
 signals:
     void workerEnded();
     void workStarted();
+    // During a replay (open, add, restore), after each line: `done` of `total`
+    // lines have run and the page shows them.
+    void lineReplayed(int done, int total);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,10 +149,16 @@ private:
     // Runs `work`; an input/output failure (or any other exception) is shown in
     // a message box and gives false.
     bool guarded(const std::function<void()>& work);
-    // Runs the lines through the executor on the worker thread and waits for
-    // them; rethrows a failure of the worker. A cancel stops the lines not yet
-    // run. What the lines did is in lastRun_ afterwards.
-    void runLines(std::vector<std::string> lines);
+    // Runs the lines through the executor on the worker thread, one at a time,
+    // and waits for them; rethrows a failure of the worker. With `replay`
+    // the page and lists follow each line, a progress window says which line
+    // runs, and a cancel asks whether to stop the rest or go on with the next
+    // line; the lines not run are named in the status bar. What the lines did
+    // is in lastRun_ afterwards.
+    void runLines(std::vector<std::string> lines, bool replay = false);
+    // Runs one line on the worker and waits for it; true when its search was
+    // cancelled.
+    bool runOnWorker(const std::string& line);
     // While a worker runs: cancels it and waits for it to end.
     void stopWork();
     // Shows what the page gained and reports the last run's error in the status bar.
@@ -144,7 +169,14 @@ private:
     // Asks for a work file when `askName` or there is none yet, and writes the
     // command log into it. False when cancelled.
     bool writeWorkFile(bool askName);
-    void replayFile(const QString& name, bool becomesCurrent);
+    // How a replayed file relates to the work: Open makes it the current
+    // work file, Copy opens it as new untitled work (an example), Add appends
+    // its lines to the current work (Add work, Restore), which then differs
+    // from its file.
+    enum class Replay { Open, Copy, Add };
+    void replayFile(const QString& name, Replay how);
+    // Takes the work folder's lock and keeps the previous session's log.
+    void takeWorkFolder(const QString& wanted);
     void copyPage(const QString& target);
     void updateTitle();
     void setModified(bool modified);
@@ -154,6 +186,10 @@ private:
 
     QString exeDir_, workDir_, worksDir_, helpDir_, examplesDir_;
     QString currentFile_;  // the work file saved or opened as this document; empty for none
+    HeldWorkFolder folder_;    // the lock on workDir_, held while the window lives
+    RecoveryStore recovery_{QString()};
+    QString crashedCopy_;      // the recovery copy of a session that ended without closing
+    bool crashed_ = false;
     QString lastFolder_;
     Dialogs& dialogs_;
     Session session_;
@@ -166,6 +202,7 @@ private:
     bool leaving_ = false;        // the questions were answered; the window may close
     bool followEnd_ = false;      // keep the end of the page in sight while it is laid out
     bool cancelled_ = false;      // the last run was cancelled
+    bool stopReplay_ = false;     // New work or closing stops a replay without a question
     LongTaskProgress* running_ = nullptr;
     // What the last run of lines did: whether a line entered the command log,
     // and the outcome of the last line that failed (no error when none did).

@@ -1,6 +1,5 @@
 // Reading and writing the window's own files. Nothing here touches the page
-// file or the command log except to read them or (the recovery copy) to move
-// the log aside before the new session starts it empty.
+// file or the command log except to read them.
 #include "ui/work_files.h"
 
 #include <QFile>
@@ -41,17 +40,6 @@ std::string workFileText(const std::string& bytes) {
     const QString decoded = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (utf8.hasError()) return bytes;  // not UTF-8: Windows-1251 as the program writes it
     return toWindows1251(decoded);
-}
-
-bool keepRecoveryCopy(const QString& logPath, const QString& recoveryPath) {
-    QFile log(logPath);
-    if (!log.exists() || log.size() == 0) return false;
-    // The older copy goes only once the new one can take its place.
-    const QString fresh = recoveryPath + ".new";
-    QFile::remove(fresh);
-    if (!QFile::copy(logPath, fresh)) return false;
-    QFile::remove(recoveryPath);
-    return QFile::rename(fresh, recoveryPath);
 }
 
 }  // namespace qv

@@ -1,6 +1,5 @@
-// The files the window reads and writes besides the page: work files, the
-// recovery copy of the previous session's command log, and saved copies of the
-// page (written as output/page_markup.h gives them). Every write replaces its
+// The files the window reads and writes besides the page: work files and
+// saved copies of the page (written as output/page_markup.h gives them). Every write replaces its
 // file whole or leaves the old one untouched; failures throw IoError naming
 // the file.
 #pragma once
@@ -21,11 +20,5 @@ std::string readFile(const QString& path);
 // so) is converted; a leading UTF-8 byte-order mark is dropped. Anything else
 // is taken as it is.
 std::string workFileText(const std::string& bytes);
-
-// The name the previous session's command log is kept under in the work folder.
-inline const char* kRecoveryName = "recovery.lwk";
-// Moves a non-empty command log `logPath` to `recoveryPath` (replacing an
-// older copy) before a new session empties the log. True when a copy was kept.
-bool keepRecoveryCopy(const QString& logPath, const QString& recoveryPath);
 
 }  // namespace qv

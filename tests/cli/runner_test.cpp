@@ -123,5 +123,27 @@ TEST(Runner, AnErrorWithACauseNamesItOnTheErrorStream) {
     }
 }
 
+// A definition that would expand into itself for ever is refused and leaves no
+// name behind: the name stays a plain input in later formulas. A
+// self-reference through a call of a function not defined yet is stored, and
+// ends once that function drops it (its own display cannot end before that).
+TEST(Runner, ADefinitionThatNamesItselfLeavesNoTrap) {
+    const struct {
+        const char* input;
+        const char* transcript;
+    } cases[] = {
+        {"w:=vec(0110,(a,c));\nc:=scnf(w);\nc;\nx:=expr(c&a);\n",
+         "w = (0110)\nError 5: unallowed operation\nError 2: unknown indentifier\nx = c&a\n"},
+        {"e:=expr(f(e,b));\nf(x,y):=y;\nu:=expr(e&c);\n",
+         "Error 5: unallowed operation\nf(x,y) = y\nu = (b)&c\n"},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        const BatchRun r = runWith({"--out", dir.path().string(), "--no-red-strings"}, c.input);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.transcript) << c.input;
+    }
+}
+
 }  // namespace
 }  // namespace qv

@@ -199,6 +199,53 @@ TEST_F(DefineTest, ExpressionWhoseValueTurnsIntoAVectorIsRefused) {
     EXPECT_EQ(session.lookup("d"), nullptr);
 }
 
+// An expression whose expanded value names itself where no call can drop it
+// would expand for ever: it is refused and the name keeps what it had. A
+// self-reference in the arguments of a function not defined yet is stored,
+// since that function may drop it.
+TEST_F(DefineTest, SelfReferenceOutsideCallsIsRefusedAndKeepsTheOldValue) {
+    const struct {
+        std::vector<const char*> before;
+        const char* line;
+        int code;
+        const char* stored;  // the name's text afterwards, or null for none
+    } cases[] = {
+        // scnf of a vector over (a,c) names the input c
+        {{"w:=vec(0110,(a,c));"}, "c:=scnf(w);", ErrUnallowed, nullptr},
+        {{"w:=vec(0110,(a,c));", "c:=expr(a&b);"}, "c:=scnf(w);", 0, "(a|(a&b))&(!a|!(a&b))"},
+        {{"w:=vec(0110,(a,c));", "c:=expr(x);", "c:=expr(c|y);"}, "c:=expr(c&z);", 0, "((x)|y)&z"},
+        {{}, "c:=expr(c);", ErrUnallowed, nullptr},
+        {{}, "c:=expr(!(c)&a);", ErrUnallowed, nullptr},
+        {{}, "c:=expr(c(a)|b);", ErrUnallowed, nullptr},
+        // through a stored expression that names c as an input
+        {{"p:=expr(c|a);"}, "c:=expr(p&b);", ErrUnallowed, nullptr},
+        {{"e:=expr(a&b);"}, "a:=expr(e);", ErrUnallowed, nullptr},
+        {{"p:=expr(q|a);", "q:=expr(x);"}, "q:=expr(p&b);", 0, "((x)|a)&b"},
+        // only whole names count
+        {{}, "c:=expr(cc|ac|c1);", 0, "cc|ac|c1"},
+        // inside a call, at any depth, the function may still drop it
+        {{}, "e:=expr(f(e,b));", 0, "f(e,b)"},
+        {{}, "e:=expr(g(x,(h((e)))));", 0, "g(x,(h((e))))"},
+        // a call closes: what follows it is outside again
+        {{}, "e:=expr(f(x)&e);", ErrUnallowed, nullptr},
+    };
+    for (const auto& c : cases) {
+        session = Session{};
+        for (const char* line : c.before) ok(line);
+        run(c.line);
+        EXPECT_EQ(session.errorCode, c.code) << c.line;
+        const std::string name(c.line, std::string_view(c.line).find(":="));
+        const Tvariable* v = session.lookup(name);
+        if (!c.stored) {
+            EXPECT_EQ(v, nullptr) << c.line;
+            continue;
+        }
+        ASSERT_NE(v, nullptr) << c.line;
+        ASSERT_EQ(v->kind, KindExpression) << c.line;
+        EXPECT_EQ(session.expression(*v), c.stored) << c.line;
+    }
+}
+
 TEST_F(DefineTest, FunctionsWithManyInputsAreStoredVectorsAreNot) {
     ok("big(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q):=a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q;");
     EXPECT_EQ(session.function(entry("big")).alphabet.inputCount(), 17);

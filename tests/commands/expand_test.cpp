@@ -159,8 +159,6 @@ TEST(ExpandReferences, ACycleInTheStoreIsRefusedOnlyWhenTheExpansionTakesIt) {
         {{"e:=expr(f(e));", "f(x,y):=y;", "u:=expr(e|c);"}, ErrWrongAlphabet, ""},
         // The inner e is kept by the call: the expansion never ends.
         {{"e:=expr(f(e,b));", "f(x,y):=x;", "u:=expr(e&c);"}, ErrUnallowed, ""},
-        // a is stored as (a&b): every expansion of e puts a in again.
-        {{"e:=expr(a&b);", "a:=expr(e);", "u:=expr(e);"}, ErrUnallowed, ""},
         // Two expressions that refer to each other through a call that keeps its argument.
         {{"p:=expr(h(q));", "q:=expr(h(p));", "h(s):=s;", "u:=expr(p);"}, ErrUnallowed, ""},
     };

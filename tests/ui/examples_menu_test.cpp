@@ -1,6 +1,6 @@
 // File > Examples: the submenu lists the work files of the examples folder as
 // it is when the menu opens, and choosing one asks the New work question, then
-// replays the example as the current work file.
+// replays the example as new, untitled work that Save never writes back.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <unistd.h>
 
 #include "ui/app_paths.h"
@@ -112,8 +113,8 @@ TEST_F(ExamplesMenuTest, AnExampleReplacesTheWorkOnlyWhenTheSaveQuestionLetsIt) 
             EXPECT_EQ(logBytes(), "// two gates\r\nf(x,y):=x|y;\r\nv:=vec(01,(a));\r\n");
             EXPECT_FALSE(shown().contains("old"));
             EXPECT_TRUE(shown().contains("two gates"));
-            EXPECT_EQ(w().currentFile(), path);
-            EXPECT_EQ(title(), captionWith(path) + "*");
+            EXPECT_EQ(w().currentFile(), "");       // an untitled copy
+            EXPECT_EQ(title(), ":: Quorvel ::");  // nothing would be lost
         } else {
             EXPECT_EQ(functions(), "old(a)");
             EXPECT_EQ(logBytes(), oldLog);
@@ -132,7 +133,7 @@ TEST_F(ExamplesMenuTest, AnExampleWithAnErrorOnPurposeOpensAndShowsTheError) {
     choose(path);
     EXPECT_EQ(functions(), "g\nk");  // the lines after the error ran
     EXPECT_TRUE(shown().contains("Error 2: unknown indentifier")) << shown().toStdString();
-    EXPECT_EQ(w().currentFile(), path);
+    EXPECT_EQ(w().currentFile(), "");
     EXPECT_TRUE(dialogs_.errors.isEmpty());
 }
 
@@ -155,7 +156,7 @@ TEST_F(ExamplesMenuTest, AnInstalledProgramListsTheSharedExamples) {
     dialogs_.answers = {A::No};
     choose(shared + "01-formulas.lwk");
     EXPECT_EQ(functions(), "f(a,b)");
-    EXPECT_EQ(w().currentFile(), shared + "01-formulas.lwk");
+    EXPECT_EQ(w().currentFile(), "");  // opened as an untitled copy
     dialogs_.openNames = {QString()};
     w().addWork();
     EXPECT_EQ(dialogs_.openFolders, QStringList{root.path() + "/data/works/"});
@@ -169,7 +170,7 @@ TEST_F(ExamplesMenuTest, SavingAReadOnlyExampleAsksForANewName) {
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     dialogs_.answers = {A::No};
     choose(path);
-    ASSERT_EQ(w().currentFile(), path);
+    ASSERT_EQ(w().currentFile(), "");
     type("h:=0;");
 
     const QString mine = exeDir_ + "mine.lwk";
@@ -179,6 +180,39 @@ TEST_F(ExamplesMenuTest, SavingAReadOnlyExampleAsksForANewName) {
     EXPECT_EQ(readBytes(mine), logBytes());
     EXPECT_EQ(readBytes(path), "g:=1;\r\n");
     EXPECT_EQ(title(), captionWith(mine));
+    EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
+}
+
+// Beside the program the examples are in works/, where the user's own files
+// go too: Save after an example asks for a name, and naming the lesson itself
+// asks before replacing it.
+TEST_F(ExamplesMenuTest, SaveAfterAnExampleAsksForANameAndNeverReplacesTheLessonUnasked) {
+    start().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    const std::string lesson = "// lesson\r\ng:=1;\r\n";
+    const QString path = example("lesson.lwk", lesson);
+    dialogs_.answers = {A::No};
+    choose(path);
+    type("h:=0;");
+    EXPECT_EQ(title(), ":: Quorvel ::*");
+
+    dialogs_.saveNames = {path};
+    dialogs_.answers = {A::No};  // do not replace the lesson
+    QTest::keyClick(w().commandLine(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.saveFolders.size(), 1);
+    ASSERT_EQ(dialogs_.questions.size(), 2);
+    EXPECT_TRUE(dialogs_.questions[1].contains("already exists")) << dialogs_.questions[1].toStdString();
+    EXPECT_EQ(readBytes(path), lesson);
+    EXPECT_EQ(w().currentFile(), "");
+    EXPECT_EQ(title(), ":: Quorvel ::*");
+
+    const QString mine = exeDir_ + "works/mine.lwk";
+    dialogs_.saveNames = {mine};
+    w().saveWork();
+    EXPECT_EQ(readBytes(mine), lesson + "h:=0;\r\n");
+    EXPECT_EQ(readBytes(path), lesson);
+    EXPECT_EQ(title(), captionWith(mine));
+    EXPECT_TRUE(dialogs_.answers.empty());
     EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('\n').toStdString();
 }
 

@@ -22,10 +22,12 @@ public:
     std::deque<A> answers;           // both kinds of question take theirs from here
     std::deque<QString> saveNames;   // empty string = cancel
     std::deque<QString> openNames;   // empty string = cancel
+    std::deque<int> choices;         // -1 = cancel
 
     QStringList questions, captions, errors;
     QStringList saveFolders, saveSuffixes, saveFilters;
     QStringList openFolders;
+    QStringList choiceItems;  // the items of the last list offered
     std::deque<bool> saveConfirms;
 
     bool askYesNo(QWidget*, const QString& caption, const QString& question) override {
@@ -51,6 +53,17 @@ public:
     void showError(QWidget*, const QString& caption, const QString& message) override {
         captions << caption;
         errors << message;
+    }
+
+    int chooseItem(QWidget*, const QString&, const QString&, const QStringList& items) override {
+        choiceItems = items;
+        if (choices.empty()) {
+            ADD_FAILURE() << "unexpected list to choose from";
+            return -1;
+        }
+        const int c = choices.front();
+        choices.pop_front();
+        return c;
     }
 
 private:

@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, SavedWorkReplaysIntoTheSameNamesAndCaptions) {
     EXPECT_EQ(dialogs_.saveFolders, QStringList{exeDir_ + "works/"});
     EXPECT_EQ(dialogs_.saveSuffixes, QStringList{"lwk"});
     EXPECT_TRUE(dialogs_.saveFilters.value(0).contains("*.lwk"));
-    EXPECT_FALSE(dialogs_.saveConfirms.front());  // replaced without a question
+    EXPECT_FALSE(dialogs_.saveConfirms.front());  // the window asks itself before replacing
 
     dialogs_.answers = {A::No};
     w().newWork();
@@ -388,8 +388,9 @@ TEST_F(MainWindowTest, SavedWorkReplaysIntoTheSameNamesAndCaptions) {
     EXPECT_EQ(functions() + "|" + vectors() + "|" + expressions(), lists);
     EXPECT_EQ(logBytes(), log + log);
 
-    // Saving again to the same file replaces it with the log as it is now.
+    // Saving again to the same file asks, then replaces it with the log as it is now.
     dialogs_.saveNames = {file};
+    dialogs_.answers = {A::Yes};
     w().saveWork();
     EXPECT_EQ(readBytes(file), log + log);
     EXPECT_EQ(title(), captionWith(file));

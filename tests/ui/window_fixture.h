@@ -46,7 +46,9 @@ protected:
     }
     void TearDown() override { window_.reset(); }
 
+    // A window that was started before ends first, as when the program is started again.
     TForm1& start() {
+        window_.reset();
         window_ = std::make_unique<TForm1>(exeDir_, dialogs_);
         return *window_;
     }

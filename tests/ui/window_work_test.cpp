@@ -25,6 +25,7 @@
 #include "ui/long_task_progress.h"
 #include "ui/name_list.h"
 #include "ui/page_windows.h"
+#include "ui/recovery_store.h"
 #include "ui/work_files.h"
 #include "window_fixture.h"
 
@@ -164,28 +165,37 @@ TEST_F(WindowWorkTest, FrameCloseAndNewWorkAskAndCancelKeepsTheWork) {
 TEST_F(WindowWorkTest, ThePreviousLogIsKeptAndCanBeRestored) {
     start();
     EXPECT_FALSE(w().restoreAction()->isEnabled());  // a first run has nothing to restore
-    EXPECT_FALSE(QFile::exists(w().recoveryPath()));
     type("f(a):=!a;");
     type("v:=vec(0110,(a,b));");
     const std::string log = logBytes();
-    window_.reset();  // the program ends without saving (killed, or the power went)
+    window_.reset();  // the program ends without saving
 
     start();
     EXPECT_EQ(logBytes(), "");  // the new session starts empty as always
-    EXPECT_EQ(readBytes(w().recoveryPath()), log);
+    ASSERT_EQ(w().recoveryStore().copies().size(), 1u);
+    EXPECT_EQ(readBytes(w().recoveryStore().copies()[0].path), log);
     ASSERT_TRUE(w().restoreAction()->isEnabled());
+    dialogs_.choices = {0};
     w().restoreAction()->trigger();
     EXPECT_EQ(functions(), "f(a)");
     EXPECT_EQ(vectors(), "v(a,b)");
     EXPECT_EQ(logBytes(), log);
     EXPECT_EQ(title(), ":: Quorvel ::*");
 
-    // An empty log does not replace the copy.
+    // The restored lines are this session's work too and are kept at the next
+    // start; an empty log adds no copy; a copy kept by an earlier version joins
+    // the list.
     window_.reset();
     start();
     window_.reset();
+    writeBytes(exeDir_ + "temp/recovery.lwk", "g:=1;\r\n");
     start();
-    EXPECT_EQ(readBytes(w().recoveryPath()), log);
+    const std::vector<RecoveryCopy> copies = w().recoveryStore().copies();
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(readBytes(copies[0].path), "g:=1;\r\n");  // by the time it was written
+    EXPECT_EQ(readBytes(copies[1].path), log);
+    EXPECT_EQ(readBytes(copies[2].path), log);
+    EXPECT_FALSE(QFile::exists(exeDir_ + "temp/recovery.lwk"));
 }
 
 TEST_F(WindowWorkTest, NameListsScrollSelectCopyAndOfferNames) {
@@ -293,6 +303,19 @@ TEST_F(WindowWorkTest, SaveGoesToTheCurrentFileAndSaveAsAsks) {
     EXPECT_EQ(dialogs_.saveFolders.size(), 2);
     EXPECT_EQ(readBytes(second), logBytes());
     EXPECT_EQ(title(), captionWith(second));
+
+    // Save As onto an existing file asks first: No leaves it as it was, Yes replaces it.
+    type("k:=1;");
+    const std::string firstBytes = readBytes(first);
+    for (const A answer : {A::No, A::Yes}) {
+        dialogs_.saveNames = {first};
+        dialogs_.answers = {answer};
+        QTest::keyClick(w().commandLine(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(dialogs_.questions.last().contains("already exists")) << dialogs_.questions.last().toStdString();
+        EXPECT_EQ(readBytes(first), answer == A::Yes ? logBytes() : firstBytes);
+        EXPECT_EQ(title(), answer == A::Yes ? captionWith(first) : captionWith(second) + "*");
+    }
+    EXPECT_TRUE(dialogs_.answers.empty());
 }
 
 TEST_F(WindowWorkTest, ShowStepsAddsTheStepsAfterTheResultWhileChecked) {
