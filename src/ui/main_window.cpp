@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -30,6 +31,7 @@
 #include "ui/name_list.h"
 #include "ui/page_view.h"
 #include "ui/page_windows.h"
+#include "ui/recent_files.h"
 #include "ui/text_codec.h"
 #include "ui/work_files.h"
 
@@ -78,6 +80,7 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     createToolBar();
     createCentralWidget();
     view_ = new PageView(WebBrowser1, workDir_);
+    restoreZoom();
     statusBar()->setObjectName("StatusBar1");
     restoreSettings();
     updateTitle();
@@ -97,6 +100,7 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
         startSession(session_, localPath(workDir_), page_);
         showPage();
     });
+    if (firstStart_) showWelcome();
     Edit1->setFocus();
 }
 
@@ -200,7 +204,7 @@ void TForm1::stopWork() {
 
 void TForm1::updatePage() {
     followEnd_ = true;
-    view_->update(page_.pagePath());
+    showNewPart();
     if (cancelled_) return;  // the status bar already says so
     const CommandOutcome& failure = lastRun_.failure;
     if (failure.error == ErrLongTask && !options_.allowLongTasks)
@@ -232,6 +236,8 @@ void TForm1::runCommand() {
 
 void TForm1::showPage() {
     followEnd_ = true;
+    welcome_ = false;
+    shownPages_ = page_.pagesStarted();
     view_->reload(page_.pagePath());
 }
 
@@ -246,6 +252,7 @@ void TForm1::refreshLists() {
         else if (v.kind == KindExpression)
             expressions << name;
     }
+    chosenList_ = nullptr;  // the lines change; a name must be chosen again
     RichEdit1->setPlainText(functions.join('\n'));
     RichEdit2->setPlainText(vectors.join('\n'));
     RichEdit3->setPlainText(expressions.join('\n'));
@@ -271,6 +278,11 @@ void TForm1::newWork() { clearWork(); }
 bool TForm1::clearWork() {
     stopWork();  // a running search is cancelled first
     if (!settleWork()) return false;
+    startAfresh();
+    return true;
+}
+
+void TForm1::startAfresh() {
     session_.resetWorkspace();
     lastRun_ = RunReport{};  // a run that New work cancelled changed nothing of the new work
     refreshLists();
@@ -281,7 +293,6 @@ bool TForm1::clearWork() {
         showPage();
     });
     status(tr("New work."), 4000);
-    return true;
 }
 
 bool TForm1::writeWorkFile(bool askName) {
@@ -303,6 +314,7 @@ bool TForm1::writeWorkFile(bool askName) {
     currentFile_ = QFileInfo(name).absoluteFilePath();
     rememberFolder(currentFile_);
     setModified(false);
+    RecentFiles::add(currentFile_);
     status(tr("Work saved to %1").arg(QDir::toNativeSeparators(currentFile_)));
     return true;
 }
@@ -332,7 +344,7 @@ void TForm1::replayFile(const QString& name, bool becomesCurrent) {
 
 void TForm1::addWork() {
     if (busy_) return;
-    const QString name = dialogs_.openFileName(this, tr("Add work"), dialogFolder(), QString());
+    const QString name = dialogs_.openFileName(this, tr("Add work"), dialogFolder(), workFileFilter());
     if (name.isEmpty()) return;
     rememberFolder(name);
     // The added lines join the current document; its name stays.
@@ -348,6 +360,7 @@ void TForm1::openWorkFile(const QString& name) {
     if (busy_) return;
     // A file named at start (a double click on it) becomes the current document.
     replayFile(name, true);
+    if (currentFile_ == QFileInfo(name).absoluteFilePath()) RecentFiles::add(currentFile_);
 }
 
 void TForm1::openExample(const QString& path) {
@@ -398,7 +411,11 @@ void TForm1::closeProgram() {
     close();
 }
 
-void TForm1::showHelp() { Form2->showPage(helpDir_ + "help.html"); }
+void TForm1::showHelp() {
+    Form2->showPage(helpDir_ + "help.html", QStringLiteral("first-steps"));
+    // The progress window of a running search stays in front of the manual.
+    if (running_ && running_->dialog()) running_->dialog()->raise();
+}
 
 void TForm1::showAbout() { Form3->showPage(helpDir_ + "about.html"); }
 
@@ -411,6 +428,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         leaving_ = true;
     }
     QSettings().setValue("window/geometry", saveGeometry());
+    rememberLayout();
     Form2->close();
     Form3->close();
     event->accept();

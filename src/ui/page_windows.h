@@ -17,14 +17,18 @@ public:
 
     // Shows the window (an already visible one comes to the front) and loads the
     // page. A missing page shows a line that names the file.
-    void showPage(const QString& path);
+    // `anchor` names the section to show first (empty for the top).
+    void showPage(const QString& path, const QString& anchor = QString());
     QTextBrowser* browser() const { return WebBrowser1; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool besideParent_ = false;  // placed beside its parent rather than over it
 
 private:
-    // Places a window that is not yet visible over its parent, inside the screen's free area.
+    // Places a window that is not yet visible over its parent (or beside it,
+    // where the screen has room, for a window that says so), inside the
+    // screen's free area.
     void placeOnScreen();
 
     QTextBrowser* WebBrowser1;
