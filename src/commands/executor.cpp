@@ -10,6 +10,7 @@
 #include "commands/define.h"
 #include "commands/derivation_steps.h"
 #include "commands/display.h"
+#include "commands/housekeeping.h"
 #include "engine/engine.h"
 #include "engine/lexicon.h"
 #include "output/output.h"
@@ -37,7 +38,8 @@ CommandKind definitionOf(KeywordRole role) {
         case KeywordRole::FormulaOfVector:
         case KeywordRole::FormulaOfFormula: return CommandDefineExpression;
         case KeywordRole::FunctionBody: return CommandDefineFunction;
-        case KeywordRole::Display: return CommandShow;
+        case KeywordRole::Display:
+        case KeywordRole::Housekeeping: return CommandShow;
     }
     return CommandDefineFunction;
 }
@@ -88,6 +90,7 @@ CommandKind classifyCommand(const Session& session, const std::string& line) {
 }
 
 void showCommand(Session& session, std::string line) {
+    if (runHousekeeping(session, line)) return;
     if (startsWithCall(line, Keyword::Carnau)) {
         showKarnaugh(session, line);
         return;

@@ -20,7 +20,8 @@ namespace qv {
 
 // Rows of kKeywords, in the order of the table.
 enum class Keyword : std::uint8_t {
-    Nearmindnf, Nearmincnf, Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Kmap, Mincnf, AllMindnf, AllMincnf
+    Nearmindnf, Nearmincnf, Sdnf, Scnf, Expr, Mindnf, Func, Vec, Poly, Carnau, Post, Kmap, Mincnf, AllMindnf, AllMincnf,
+    Forget, Clearpage
 };
 
 // What a keyword call stands for.
@@ -30,6 +31,7 @@ enum class KeywordRole : std::uint8_t {
     FormulaOfFormula, // the formula text of its argument, the text around the call dropped
     FunctionBody,     // the body of a function definition
     Display,          // a display command of its own, never part of a value
+    Housekeeping,     // a statement on the workspace or the page itself, never part of a value
 };
 
 struct KeywordRow {
@@ -69,6 +71,11 @@ inline constexpr auto kKeywords = std::to_array<KeywordRow>({
     // Displays, not cut and not read as definitions (as "post(").
     {Keyword::AllMindnf, "allmindnf(", KeywordRole::Display, false, false},
     {Keyword::AllMincnf, "allmincnf(", KeywordRole::Display, false, false},
+    // forget(name); removes a stored name; clearpage(); starts a new page and
+    // keeps the workspace. Both stand only at the start of a line and give way
+    // to a stored name of the same spelling, which they never shadow.
+    {Keyword::Forget, "forget(", KeywordRole::Housekeeping, false, false},
+    {Keyword::Clearpage, "clearpage(", KeywordRole::Housekeeping, false, false},
 });
 
 static_assert([] {
@@ -90,7 +97,9 @@ constexpr std::string_view keywordParam(Keyword k) {
 
 // Whether the keyword's letters are cut from a text before its names are
 // looked at: every keyword that can stand inside a value, none that displays.
-constexpr bool cutBeforeNames(const KeywordRow& row) { return row.role != KeywordRole::Display; }
+constexpr bool cutBeforeNames(const KeywordRow& row) {
+    return row.role != KeywordRole::Display && row.role != KeywordRole::Housekeeping;
+}
 
 // Whether `text` begins with the call of `k`.
 constexpr bool startsWithCall(std::string_view text, Keyword k) { return text.starts_with(keywordCall(k)); }

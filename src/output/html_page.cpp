@@ -13,8 +13,13 @@ void HtmlPage::appendPage(const std::string& bytes) {
     appendToFile(pagePath(), bytes);
 }
 
-void HtmlPage::resetPage() {
+void HtmlPage::newPage() {
     writeNewFile(pagePath(), std::string("<HTML>") + kCrLf + "<BODY>" + kCrLf + "<FONT size=3>" + kCrLf);
+    ++pagesStarted_;
+}
+
+void HtmlPage::resetPage() {
+    newPage();
     writeNewFile(logPath(), std::string());
 }
 

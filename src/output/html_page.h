@@ -25,6 +25,10 @@ public:
     std::string logPath() const { return session_.workDir + "tempwork.lwk"; }
 
     void resetPage() override;
+    void newPage() override;
+    // How many pages were started (resetPage or newPage): a page file that
+    // was started anew is read whole again, not from where it was read last.
+    int pagesStarted() const { return pagesStarted_; }
     void comment(const std::string& text) override;
     void echo(const std::string& line) override;
     void logCommand(const std::string& line) override;
@@ -61,6 +65,7 @@ private:
     const Session& session_;
     SurfaceFactory& pictures_;
     std::string refusal_;  // the surface's reason for the last picture it refused
+    int pagesStarted_ = 0;
     bool afterText_ = false;  // the last fragment written was a text line (writeText)
 };
 

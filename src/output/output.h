@@ -50,6 +50,8 @@ public:
 
     // The page header anew and an empty command log.
     virtual void resetPage() = 0;
+    // The page header anew; the command log goes on (clearpage()).
+    virtual void newPage() = 0;
     // A "//" line: its text after the two slashes, blanks kept.
     virtual void comment(const std::string& text) = 0;
     // The blank-free command, before it is checked.
@@ -110,6 +112,7 @@ class TeeOutput final : public Output {
 public:
     TeeOutput(Output& first, Output& second) : a_(first), b_(second) {}
     void resetPage() override { a_.resetPage(); b_.resetPage(); }
+    void newPage() override { a_.newPage(); b_.newPage(); }
     void comment(const std::string& t) override { a_.comment(t); b_.comment(t); }
     void echo(const std::string& l) override { a_.echo(l); b_.echo(l); }
     void logCommand(const std::string& l) override { a_.logCommand(l); b_.logCommand(l); }

@@ -13,6 +13,8 @@ public:
     explicit Transcript(std::ostream& os) : os_(os) {}
 
     void resetPage() override {}
+    // The transcript goes on; a rule marks where the page started anew.
+    void newPage() override { line("-- new page --"); }
     void comment(const std::string& text) override;
     void echo(const std::string& line) override;
     void logCommand(const std::string&) override {}

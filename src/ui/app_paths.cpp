@@ -38,7 +38,10 @@ void copyExamples(const QString& examplesDir, const QString& worksDir) {
 
 AppFolders AppFolders::beside(const QString& programDir) {
     const QString dir = withSlash(programDir);
-    return AppFolders{dir + "temp/", dir + "works/", dir + "help/", dir + "works/", true};
+    // The shipped lessons have a folder of their own, so that the user's files
+    // in works/ are not listed among them; an older copy without it lists works/.
+    const QString examples = QFileInfo(dir + "examples").isDir() ? dir + "examples/" : dir + "works/";
+    return AppFolders{dir + "temp/", dir + "works/", dir + "help/", examples, true};
 }
 
 AppFolders chooseAppFolders(const QString& programDir, const QString& userDataDir, const QString& sharedHelpDir,

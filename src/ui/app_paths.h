@@ -17,11 +17,11 @@ struct AppFolders {
     QString work;   // the work folder: page, command log, pictures
     QString works;  // the initial folder of work files
     QString help;   // help.html and about.html
-    QString examples;  // the example work files: works/ beside the program, else the shared examples/
+    QString examples;  // the lessons: examples/ beside the program (works/ without it), else the shared examples/
     bool besideProgram = false;
 
     // Every folder beside the program: `programDir`/temp/, works/ and help/;
-    // the examples are those of works/.
+    // the examples are those of examples/ where it exists, else of works/.
     static AppFolders beside(const QString& programDir);
 };
 

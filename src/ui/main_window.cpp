@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -31,6 +32,7 @@
 #include "ui/name_list.h"
 #include "ui/page_view.h"
 #include "ui/page_windows.h"
+#include "ui/recent_files.h"
 #include "ui/text_codec.h"
 #include "ui/work_files.h"
 
@@ -80,6 +82,7 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     createToolBar();
     createCentralWidget();
     view_ = new PageView(WebBrowser1, workDir_);
+    restoreZoom();
     statusBar()->setObjectName("StatusBar1");
     restoreSettings();
     updateTitle();
@@ -107,6 +110,7 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
         startSession(session_, localPath(workDir_), page_);
         showPage();
     });
+    if (firstStart_) showWelcome();
     Edit1->setFocus();
 }
 
@@ -149,7 +153,7 @@ void TForm1::stopWork() {
 
 void TForm1::updatePage() {
     followEnd_ = true;
-    view_->update(page_.pagePath());
+    showNewPart();
     if (cancelled_) return;  // the status bar already says so
     const CommandOutcome& failure = lastRun_.failure;
     if (failure.failed())
@@ -175,6 +179,8 @@ void TForm1::runCommand() {
 
 void TForm1::showPage() {
     followEnd_ = true;
+    welcome_ = false;
+    shownPages_ = page_.pagesStarted();
     view_->reload(page_.pagePath());
 }
 
@@ -189,6 +195,7 @@ void TForm1::refreshLists() {
         else if (v.kind == KindExpression)
             expressions << name;
     }
+    chosenList_ = nullptr;  // the lines change; a name must be chosen again
     RichEdit1->setPlainText(functions.join('\n'));
     RichEdit2->setPlainText(vectors.join('\n'));
     RichEdit3->setPlainText(expressions.join('\n'));
@@ -214,7 +221,13 @@ void TForm1::newWork() { clearWork(); }
 bool TForm1::clearWork() {
     stopWork();  // a running search is cancelled first
     if (!settleWork()) return false;
-    // What was typed stays among the recovery copies, whatever the answer was.
+    startAfresh();
+    return true;
+}
+
+void TForm1::startAfresh() {
+    // What was typed stays among the recovery copies, whatever the answer to
+    // the save question was.
     recovery_.keep(QFile::decodeName(page_.logPath().c_str()));
     Restorework1->setEnabled(!recovery_.copies().empty());
     session_.resetWorkspace();
@@ -227,7 +240,6 @@ bool TForm1::clearWork() {
         showPage();
     });
     status(tr("New work."), 4000);
-    return true;
 }
 
 bool TForm1::writeWorkFile(bool askName) {
@@ -257,6 +269,7 @@ bool TForm1::writeWorkFile(bool askName) {
     currentFile_ = QFileInfo(name).absoluteFilePath();
     rememberFolder(currentFile_);
     setModified(false);
+    RecentFiles::add(currentFile_);
     status(tr("Work saved to %1").arg(QDir::toNativeSeparators(currentFile_)));
     return true;
 }
@@ -273,7 +286,7 @@ void TForm1::saveWorkAs() {
 
 void TForm1::addWork() {
     if (busy_) return;
-    const QString name = dialogs_.openFileName(this, tr("Add work"), dialogFolder(), QString());
+    const QString name = dialogs_.openFileName(this, tr("Add work"), dialogFolder(), workFileFilter());
     if (name.isEmpty()) return;
     rememberFolder(name);
     // The added lines join the current document; its name stays.
@@ -284,6 +297,7 @@ void TForm1::openWorkFile(const QString& name) {
     if (busy_) return;
     // A file named at start (a double click on it) becomes the current document.
     replayFile(name, Replay::Open);
+    if (currentFile_ == QFileInfo(name).absoluteFilePath()) RecentFiles::add(currentFile_);
 }
 
 void TForm1::openExample(const QString& path) {
@@ -334,8 +348,14 @@ void TForm1::closeProgram() {
     close();
 }
 
-// After a failed command the manual opens at that error's section.
-void TForm1::showHelp() { Form2->showPage(helpDir_ + "help.html", errorHelpAnchor(lastRun_.failure)); }
+// After a failed command the manual opens at that error's section, otherwise
+// at its first steps.
+void TForm1::showHelp() {
+    const QString anchor = errorHelpAnchor(lastRun_.failure);
+    Form2->showPage(helpDir_ + "help.html", anchor.isEmpty() ? QStringLiteral("first-steps") : anchor);
+    // The progress window of a running search stays in front of the manual.
+    if (running_ && running_->dialog()) running_->dialog()->raise();
+}
 
 void TForm1::showAbout() { Form3->showPage(helpDir_ + "about.html"); }
 
@@ -348,6 +368,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         leaving_ = true;
     }
     QSettings().setValue("window/geometry", saveGeometry());
+    rememberLayout();
     Form2->close();
     Form3->close();
     event->accept();

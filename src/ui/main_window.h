@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
 class QTextBrowser;
 class QToolBar;
 
@@ -82,6 +83,13 @@ public:
     void saveWork();    // to the current work file once there is one
     void saveWorkAs();
     void addWork();
+    // File > Open: the save question, then a work file chosen in the dialog
+    // replaces the work and becomes the current work file.
+    void openWork();
+    // File > Recent files: the same for a file of the list, without the dialog.
+    void openRecent(const QString& path);
+    // The filter of every work-file dialog.
+    static QString workFileFilter();
     void openWorkFile(const QString& name);  // "Add work" without the question, e.g. a file named at start
     // File > Examples: asks to save the current work as New work does, then
     // replays the example as a new, untitled work: Save asks for a name, so a
@@ -102,6 +110,30 @@ public:
     // that ran out of time does.
     void cancelWork();
 
+    // Help > Welcome page: the view shows the welcome page until the next
+    // statement runs or the page is shown again. A first start shows it too.
+    void showWelcome();
+    bool welcomeShown() const { return welcome_; }
+    // The lists' context menu and Edit > Forget: runs forget(name); as a
+    // statement, so the log holds it and a replay forgets the name too.
+    void forgetName(const QString& name);
+    // Edit > Forget: the name on the line of the list used last.
+    void forgetChosenName();
+    // Edit > Clear page: runs clearpage(); as a statement (the workspace stays).
+    void clearPage();
+
+    // View > Zoom: text and pictures of the page together, by steps of
+    // kZoomFactors; remembered. Ctrl+wheel on the page does the same.
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    void setZoom(int step);  // clamped to the steps there are; 0 is the pages' own size
+    int zoom() const { return zoom_; }
+    double zoomFactor() const;
+    // Ctrl+Home and Ctrl+End: the page's top and end.
+    void pageTop();
+    void pageEnd();
+
     // Loads the whole output page into the view and brings its end into sight.
     // Throws IoError when the page cannot be read.
     void showPage();
@@ -120,7 +152,11 @@ public:
     QAction* restoreAction() const { return Restorework1; }
     // The File > Examples submenu; its items are read from the examples folder each time it opens.
     QMenu* examplesMenu() const { return Examples1; }
+    // The File > Recent files submenu, filled from the remembered list each time it opens.
+    QMenu* recentMenu() const { return Recent1; }
     TForm2* helpWindow() const { return Form2; }
+    // Between the page and the lists; its sizes are remembered.
+    QSplitter* splitter() const { return Splitter1; }
     TForm3* aboutWindow() const { return Form3; }
 
 signals:
@@ -141,10 +177,22 @@ private:
     void createCentralWidget();
     void restoreSettings();
     void rememberOptions() const;
+    void rememberLayout() const;
+    void restoreZoom();
+    void applyZoom(int step);
+    // Runs one statement as if typed, without touching the command line.
+    void runStatement(const QString& statement);
+    // Shows what the page gained, or the page whole when it was started anew.
+    void showNewPart();
     // Lists the *.lwk files of the examples folder, by name, in the Examples submenu.
     void fillExamplesMenu();
     // New work's question and reset. False when the user kept the current work.
     bool clearWork();
+    // New work's reset without its question: empty workspace, page and log.
+    void startAfresh();
+    // After the save question: starts afresh and replays `path` as the current work file.
+    void openAsCurrent(const QString& path);
+    void fillRecentMenu();
 
     // Runs `work`; an input/output failure (or any other exception) is shown in
     // a message box and gives false.
@@ -203,6 +251,12 @@ private:
     bool followEnd_ = false;      // keep the end of the page in sight while it is laid out
     bool cancelled_ = false;      // the last run was cancelled
     bool stopReplay_ = false;     // New work or closing stops a replay without a question
+    bool welcome_ = false;        // the view shows the welcome page, not the output page
+    bool firstStart_ = false;     // no settings were found: the welcome page is shown
+    int shownPages_ = -1;         // page_.pagesStarted() when the view last read the page whole
+    int zoom_ = 0;                // step of the page's zoom, 0 for its own size
+    qreal baseFontSize_ = 0;      // the view's font size at zoom step 0
+    NameList* chosenList_ = nullptr;  // the list used last, for Edit > Forget
     LongTaskProgress* running_ = nullptr;
     // What the last run of lines did: whether a line entered the command log,
     // and the outcome of the last line that failed (no error when none did).
@@ -231,12 +285,23 @@ private:
     QAction* Openwork1 = nullptr;
     QAction* Restorework1 = nullptr;
     QMenu* Examples1 = nullptr;
+    QAction* Open1 = nullptr;
+    QMenu* Recent1 = nullptr;
     QAction* Close1 = nullptr;
     QAction* redstrings1 = nullptr;
     QAction* allowlongtasks1 = nullptr;
     QAction* showsteps1 = nullptr;
     QAction* Help1 = nullptr;
     QAction* about1 = nullptr;
+    QAction* Welcome1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ZoomReset1 = nullptr;
+    QAction* PageTop1 = nullptr;
+    QAction* PageEnd1 = nullptr;
+    QAction* Forget1 = nullptr;
+    QAction* Clearpage1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 };

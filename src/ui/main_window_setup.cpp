@@ -4,16 +4,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBrowser>
@@ -24,6 +27,11 @@
 #include "ui/command_line.h"
 #include "ui/main_window.h"
 #include "ui/name_list.h"
+#include "ui/page_view.h"
+#include "ui/text_codec.h"
+#include "ui/welcome_page.h"
+#include "ui/work_files.h"
+#include "output/file_io.h"
 
 namespace qv {
 
@@ -34,6 +42,8 @@ const char* const kLongTasksKey = "options/allowLongTasks";
 const char* const kShowStepsKey = "options/showSteps";
 const char* const kGeometryKey = "window/geometry";
 const char* const kFolderKey = "folders/last";
+const char* const kSplitterKey = "window/splitter";
+const char* const kWelcomeKey = "window/welcomed";
 
 }  // namespace
 
@@ -54,14 +64,27 @@ void TForm1::createActions() {
     Saveworkas1 = make("Saveworkas1", tr("Save work &as..."), none, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                        &TForm1::saveWorkAs);
     Savepage1 = make("Savepage1", tr("Save &page"), QStyle::SP_DriveFDIcon, QKeySequence(), &TForm1::savePage);
-    Openwork1 = make("Openwork1", tr("A&dd work"), QStyle::SP_DialogOpenButton, QKeySequence::Open,
-                     &TForm1::addWork);
+    // Open takes Ctrl+O, as everywhere else; Add work, which joins a file to the work, Ctrl+Shift+O.
+    Open1 = make("Open1", tr("&Open..."), none, QKeySequence::Open, &TForm1::openWork);
+    Openwork1 = make("Openwork1", tr("A&dd work"), QStyle::SP_DialogOpenButton,
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &TForm1::addWork);
     Restorework1 = make("Restorework1", tr("&Restore previous work"), none, QKeySequence(), &TForm1::restoreWork);
     Close1 = make("Close1", tr("&Close"), none, QKeySequence::Quit, &TForm1::closeProgram);
     Help1 = make("Help1", tr("&help"), none, QKeySequence(Qt::Key_F1), &TForm1::showHelp);
     // F1 also reaches Help from the progress window of a running search.
     Help1->setShortcutContext(Qt::ApplicationShortcut);
     about1 = make("about1", tr("&about"), none, QKeySequence(), &TForm1::showAbout);
+    Welcome1 = make("Welcome1", tr("&Welcome page"), none, QKeySequence(), &TForm1::showWelcome);
+    Forget1 = make("Forget1", tr("&Forget"), none, QKeySequence(), &TForm1::forgetChosenName);
+    Clearpage1 = make("Clearpage1", tr("&Clear page"), none, QKeySequence(), &TForm1::clearPage);
+    ZoomIn1 = make("ZoomIn1", tr("Zoom &in"), none, QKeySequence::ZoomIn, &TForm1::zoomIn);
+    ZoomOut1 = make("ZoomOut1", tr("Zoom &out"), none, QKeySequence::ZoomOut, &TForm1::zoomOut);
+    ZoomReset1 = make("ZoomReset1", tr("&Actual size"), none, QKeySequence(Qt::CTRL | Qt::Key_0),
+                      &TForm1::zoomReset);
+    PageTop1 = make("PageTop1", tr("Page &top"), none, QKeySequence(Qt::CTRL | Qt::Key_Home), &TForm1::pageTop);
+    PageEnd1 = make("PageEnd1", tr("Page &end"), none, QKeySequence(Qt::CTRL | Qt::Key_End), &TForm1::pageEnd);
+    // Ctrl+= as well, for keyboards where plus needs Shift.
+    ZoomIn1->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
 
     auto option = [this](const char* name, const QString& text, bool Options::*flag) {
         auto* a = new QAction(text, this);
@@ -84,6 +107,10 @@ void TForm1::createMenus() {
     menuBar()->setObjectName("MainMenu1");
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(Newwork1);
+    file->addAction(Open1);
+    Recent1 = file->addMenu(tr("Recen&t files"));
+    Recent1->setObjectName("Recent1");
+    connect(Recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
     file->addAction(Savework1);
     file->addAction(Saveworkas1);
     file->addAction(Savepage1);
@@ -94,13 +121,36 @@ void TForm1::createMenus() {
     connect(Examples1, &QMenu::aboutToShow, this, &TForm1::fillExamplesMenu);
     file->addSeparator();
     file->addAction(Close1);
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(Forget1);
+    edit->addAction(Clearpage1);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    for (QAction* a : {ZoomIn1, ZoomOut1, ZoomReset1}) view->addAction(a);
+    view->addSeparator();
+    view->addAction(PageTop1);
+    view->addAction(PageEnd1);
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->addAction(redstrings1);
     options->addAction(allowlongtasks1);
     options->addAction(showsteps1);
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(Help1);
+    help->addAction(Welcome1);
     help->addAction(about1);
+}
+
+// A lesson's title: the text of its first comment line, read from the file's
+// first few lines; empty when they hold none.
+static QString exampleTitle(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = file.read(4096);
+    int lines = 0;
+    for (const std::string& line : splitLines(workFileText(std::string(head.constData(), head.size())))) {
+        if (line.starts_with("//")) return fromWindows1251(line.substr(2)).trimmed();
+        if (++lines == 5) break;
+    }
+    return {};
 }
 
 void TForm1::fillExamplesMenu() {
@@ -110,7 +160,8 @@ void TForm1::fillExamplesMenu() {
         folder.entryList({QStringLiteral("*.lwk")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         const QString path = folder.absoluteFilePath(name);
-        QString caption = QFileInfo(name).completeBaseName();
+        QString caption = exampleTitle(path);
+        if (caption.isEmpty()) caption = QFileInfo(name).completeBaseName();
         QAction* item = Examples1->addAction(caption.replace('&', QStringLiteral("&&")));
         item->setData(path);
         item->setStatusTip(QDir::toNativeSeparators(path));
@@ -139,12 +190,17 @@ void TForm1::createToolBar() {
 
 void TForm1::createCentralWidget() {
     auto* central = new QWidget(this);
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setChildrenCollapsible(false);
 
     Label1 = new QLabel(tr("Command line"), central);
     Label1->setObjectName("Label1");
     Edit1 = new CommandLine(central);
     Edit1->setObjectName("Edit1");
     Label1->setBuddy(Edit1);
+    Edit1->installEventFilter(this);  // Ctrl+Home and Ctrl+End scroll the page, not the one-line edit
+    Edit1->setPlaceholderText(tr("for example v:=vec(0110,(a,b));"));
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::runCommand);
 
     WebBrowser1 = new QTextBrowser(central);
@@ -152,11 +208,21 @@ void TForm1::createCentralWidget() {
     WebBrowser1->setOpenLinks(false);  // the page is the record of the work; nothing navigates away from it
     WebBrowser1->setOpenExternalLinks(false);
     WebBrowser1->installEventFilter(this);
+    WebBrowser1->viewport()->installEventFilter(this);  // Ctrl+wheel zooms text and pictures together
     QScrollBar* bar = WebBrowser1->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
-        if (followEnd_) bar->setValue(bar->maximum());
+        if (!followEnd_) return;
+        bar->setValue(bar->maximum());
+        if (view_) view_->bringNewPartIntoView();  // a long result from its statement's first line
     });
     connect(bar, &QScrollBar::actionTriggered, this, [this] { followEnd_ = false; });
+    // The welcome page's statements go into the command line; the page has no other links to follow.
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QString statement = welcomeStatementOf(link);
+        if (statement.isEmpty() || !Edit1->isEnabled()) return;
+        Edit1->setText(statement);
+        Edit1->setFocus();
+    });
 
     auto list = [this, central](const char* labelName, const QString& caption, const char* listName, QLabel*& label) {
         label = new QLabel(caption, central);
@@ -168,6 +234,10 @@ void TForm1::createCentralWidget() {
             if (!Edit1->isEnabled()) return;
             Edit1->insert(name);
             Edit1->setFocus();
+        });
+        connect(names, &NameList::forgetRequested, this, &TForm1::forgetName);
+        connect(names, &NameList::cursorPositionChanged, this, [this, names] {
+            if (names->hasFocus()) chosenList_ = names;  // the user's click, not a rebuilt list
         });
         return names;
     };
@@ -187,14 +257,21 @@ void TForm1::createCentralWidget() {
         right->addWidget(label);
         right->addWidget(edit, 1);
     }
-    auto* rightBox = new QWidget(central);
+    auto* leftBox = new QWidget(Splitter1);
+    leftBox->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto* rightBox = new QWidget(Splitter1);
     rightBox->setLayout(right);
     right->setContentsMargins(0, 0, 0, 0);
-    rightBox->setFixedWidth(160);
+    rightBox->setMinimumWidth(80);
+    Splitter1->addWidget(leftBox);
+    Splitter1->addWidget(rightBox);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({600, 160});
 
     auto* all = new QHBoxLayout(central);
-    all->addLayout(left, 1);
-    all->addWidget(rightBox);
+    all->addWidget(Splitter1);
     setCentralWidget(central);
 }
 
@@ -213,6 +290,10 @@ void TForm1::restoreSettings() {
     showsteps1->setChecked(steps);
     session_.options = options_;
     lastFolder_ = settings.value(kFolderKey).toString();
+    // A first start (nothing remembered yet) opens on the welcome page.
+    firstStart_ = !settings.contains(kWelcomeKey);
+    settings.setValue(kWelcomeKey, true);
+    Splitter1->restoreState(settings.value(kSplitterKey).toByteArray());
     const QByteArray geometry = settings.value(kGeometryKey).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         resize(760, 540);
@@ -244,6 +325,19 @@ QString TForm1::dialogFolder() const {
 // Typing while the page has the focus goes to the command line: the page is
 // for reading, the command line for writing. Shortcuts (Ctrl+C) stay with the page.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+            return true;  // not taken by the edit: the window's shortcut runs
+    }
+    if (watched == WebBrowser1->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int delta = wheel->angleDelta().y();
+            if (delta != 0) setZoom(zoom_ + (delta > 0 ? 1 : -1));
+            return true;
+        }
+    }
     if (watched == WebBrowser1 && event->type() == QEvent::KeyPress && Edit1->isEnabled()) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);

@@ -1,6 +1,8 @@
 #include "ui/name_list.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTextBlock>
@@ -56,6 +58,20 @@ void NameList::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+void NameList::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    // The position is in the viewport's coordinates, as the scroll area hands it on.
+    const QString name = nameOf(lineAt(event->pos()));
+    if (!name.isEmpty()) {
+        menu->addSeparator();
+        QAction* forget = menu->addAction(tr("Forget %1").arg(name));
+        forget->setObjectName("forgetName");
+        connect(forget, &QAction::triggered, this, [this, name] { emit forgetRequested(name); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace qv

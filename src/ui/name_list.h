@@ -21,10 +21,13 @@ public:
 
 signals:
     void nameChosen(const QString& name);
+    // The context menu's Forget on a line of the list.
+    void forgetRequested(const QString& name);
 
 protected:
     bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace qv

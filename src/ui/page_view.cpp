@@ -3,6 +3,7 @@
 #include "ui/page_view.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +72,7 @@ void PageView::reload(const std::string& pagePath) {
     view_->setSearchPaths({workDir_});
     doc->setBaseUrl(QUrl::fromLocalFile(workDir_));
     shown_ = 0;
+    newPartStart_ = -1;
     pictures_.clear();
     // The header and every command's fragment go through the same path, so a
     // page reloaded whole looks as the one built up command by command.
@@ -95,8 +97,12 @@ std::string PageView::update(const std::string& pagePath) {
     if (file.error() != QFileDevice::NoError) throw IoError(pagePath, "cannot read file");
     std::string bytes(added.constData(), static_cast<std::size_t>(added.size()));
     refreshChangedPictures();
+    QTextCursor end(view_->document());
+    end.movePosition(QTextCursor::End);
+    newPartStart_ = bytes.empty() ? -1 : end.position();
     insert(bytes, path);
     scrollToEnd();
+    bringNewPartIntoView();
     return bytes;
 }
 
@@ -107,9 +113,9 @@ void PageView::insert(const std::string& bytes, const QString& pagePath) {
     // Inserted HTML continues the last line; a paragraph starts a line of its
     // own, as it does when the page is read whole.
     if (!end.block().text().isEmpty() && startsWithParagraph(bytes)) end.insertBlock();
+    trackPictures(bytes);  // before the markup, so a scaled picture is there when the view reads it
     end.insertHtml(viewHtml(bytes, pagePath));
     shown_ += bytes.size();
-    trackPictures(bytes);
 }
 
 PageView::FileState PageView::stateOf(const QString& path) {
@@ -122,6 +128,7 @@ void PageView::trackPictures(const std::string& bytes) {
     for (const std::string& reference : pictureReferences(bytes)) {
         const QString name = QString::fromLatin1(reference.data(), static_cast<qsizetype>(reference.size()));
         pictures_.insert(name, stateOf(workDir_ + name));
+        if (scale_ != 1.0) addPictureResource(name);
     }
 }
 
@@ -133,8 +140,7 @@ void PageView::refreshChangedPictures() {
         if (now == it.value()) continue;
         it.value() = now;
         // The document looks resources up by their name resolved against its base.
-        doc->addResource(QTextDocument::ImageResource, doc->baseUrl().resolved(QUrl(it.key())),
-                         QImage(workDir_ + it.key()));
+        addPictureResource(it.key());
         changed = true;
     }
     if (changed) doc->markContentsDirty(0, doc->characterCount());
@@ -143,6 +149,40 @@ void PageView::refreshChangedPictures() {
 void PageView::scrollToEnd() {
     QScrollBar* bar = view_->verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+QImage PageView::shownPicture(const QString& name) const {
+    QImage picture(workDir_ + name);
+    if (picture.isNull() || scale_ == 1.0) return picture;
+    // Whole pixels grow into blocks: the black-on-white drawing stays sharp.
+    const QSize size = (QSizeF(picture.size()) * scale_).toSize().expandedTo(QSize(1, 1));
+    return picture.scaled(size, Qt::IgnoreAspectRatio,
+                          scale_ >= 1.0 ? Qt::FastTransformation : Qt::SmoothTransformation);
+}
+
+void PageView::addPictureResource(const QString& name) {
+    QTextDocument* doc = view_->document();
+    // The document looks resources up by their name resolved against its base.
+    doc->addResource(QTextDocument::ImageResource, doc->baseUrl().resolved(QUrl(name)), shownPicture(name));
+}
+
+void PageView::setPictureScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it) addPictureResource(it.key());
+    QTextDocument* doc = view_->document();
+    doc->markContentsDirty(0, doc->characterCount());
+}
+
+void PageView::bringNewPartIntoView() {
+    if (newPartStart_ < 0) return;
+    QTextCursor start(view_->document());
+    start.setPosition(std::min(newPartStart_, view_->document()->characterCount() - 1));
+    const QRect at = view_->cursorRect(start);  // in the viewport's coordinates
+    if (at.top() < 0) {
+        QScrollBar* bar = view_->verticalScrollBar();
+        bar->setValue(bar->value() + at.top());
+    }
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include <utility>
 #include <string>
 
+class QImage;
 class QTextBrowser;
 
 namespace qv {
@@ -33,6 +34,14 @@ public:
     std::string update(const std::string& pagePath);
     std::size_t shownBytes() const { return shown_; }
 
+    // Shows every picture `scale` times its size (the files stay as they are);
+    // 1 is their own size. Pictures added later are shown at the same scale.
+    void setPictureScale(double scale);
+    double pictureScale() const { return scale_; }
+    // Scrolls so that the part the last update added is in sight from its
+    // first line: its end when it fits the view, else its start at the top.
+    void bringNewPartIntoView();
+
     // The HTML the view shows for a piece of the page: the constructs the view
     // reads differently from a browser mended, every outermost table of more
     // than kMaxShownRows rows below its heading cut after that many, and every
@@ -43,6 +52,9 @@ public:
 
 private:
     void scrollToEnd();
+    // The picture file as the view shows it at the current scale.
+    QImage shownPicture(const QString& name) const;
+    void addPictureResource(const QString& name);
     void insert(const std::string& bytes, const QString& pagePath);
     // Notes the pictures a piece of the page shows, with the state of their files.
     void trackPictures(const std::string& bytes);
@@ -56,6 +68,8 @@ private:
     QTextBrowser* view_;
     QString workDir_;
     std::size_t shown_ = 0;
+    double scale_ = 1.0;
+    int newPartStart_ = -1;  // document position where the last update's part begins; -1 for none
     QHash<QString, FileState> pictures_;  // picture name -> state of its file when shown
 };
 

@@ -50,6 +50,22 @@ void PageWindow::placeOnScreen() {
     resize(size().boundedTo(area.size() - margins));
     QRect frame(QPoint(0, 0), size() + margins);
     frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+    if (owner && besideParent_) {
+        // Beside the window, so that neither hides the other (nor a progress
+        // window over it): on the right where it fits, else on the left.
+        const QRect parentFrame = owner->frameGeometry();
+        frame.moveTop(parentFrame.top());
+        if (parentFrame.right() + frame.width() <= area.right())
+            frame.moveLeft(parentFrame.right() + 1);
+        else if (parentFrame.left() - frame.width() >= area.left())
+            frame.moveRight(parentFrame.left() - 1);
+        // No room beside it: against the screen's edge on the roomier side, so
+        // that the other side of the window (its command line) stays in sight.
+        else if (area.right() - parentFrame.right() >= parentFrame.left() - area.left())
+            frame.moveRight(area.right());
+        else
+            frame.moveLeft(area.left());
+    }
     frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
     frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
     move(frame.topLeft());  // move() places the frame's top left corner
@@ -75,8 +91,10 @@ void PageWindow::showPage(const QString& path, const QString& anchor) {
     }
 }
 
-TForm2::TForm2(QWidget* parent) : PageWindow(tr("Help"), QSize(413, 362), parent) {
+// Large enough to read a section and its example without scrolling sideways.
+TForm2::TForm2(QWidget* parent) : PageWindow(tr("Help"), QSize(620, 640), parent) {
     setObjectName("Form2");
+    besideParent_ = true;
 }
 
 TForm3::TForm3(QWidget* parent) : PageWindow(tr("About"), QSize(243, 285), parent, true) {

@@ -23,9 +23,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool besideParent_ = false;  // placed beside its parent rather than over it
 
 private:
-    // Places a window that is not yet visible over its parent, inside the screen's free area.
+    // Places a window that is not yet visible over its parent (or beside it,
+    // where the screen has room, for a window that says so), inside the
+    // screen's free area.
     void placeOnScreen();
 
     QTextBrowser* WebBrowser1;

@@ -100,6 +100,19 @@ void Session::storeExpression(const std::string& name, std::string text) {
     else exprs[static_cast<std::size_t>(slot - 1)] = std::move(text);
 }
 
+bool Session::forget(const std::string& name) {
+    const int i = find(name);
+    if (i < 0) return false;
+    const Tvariable gone = vars[static_cast<std::size_t>(i)];
+    freeSlot(gone.kind, gone.slot);
+    vars.erase(vars.begin() + i);
+    index_.erase(name);
+    // The names after it moved one place up.
+    for (auto& [key, at] : index_)
+        if (at > i) --at;
+    return true;
+}
+
 void Session::resetWorkspace() {
     vars.clear();
     funcs.clear();

@@ -125,6 +125,11 @@ public:
     }
     bool failed() const { return errorCode != ErrNone; }
 
+    // Removes the name and its value; its slot is emptied and offered to the
+    // next value of its kind, and the other names keep their order. False
+    // (and nothing changed) when no such name is stored.
+    bool forget(const std::string& name);
+
     // Empties the name table and the stores (New work). Options, workDir and
     // pictCount stay.
     void resetWorkspace();

@@ -84,6 +84,7 @@ public:
     std::string last() const { return lines.empty() ? std::string() : lines.back(); }
 
     void resetPage() override { lines.push_back("reset"); }
+    void newPage() override { lines.push_back("new page"); }
     void comment(const std::string& text) override { lines.push_back("comment " + text); }
     void echo(const std::string& line) override { lines.push_back("echo " + line); }
     void logCommand(const std::string& line) override { lines.push_back("log " + line); }

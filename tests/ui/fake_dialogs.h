@@ -26,8 +26,8 @@ public:
 
     QStringList questions, captions, errors;
     QStringList saveFolders, saveSuffixes, saveFilters;
-    QStringList openFolders;
     QStringList choiceItems;  // the items of the last list offered
+    QStringList openFolders, openFilters;
     std::deque<bool> saveConfirms;
 
     bool askYesNo(QWidget*, const QString& caption, const QString& question) override {
@@ -46,8 +46,9 @@ public:
         saveConfirms.push_back(confirmOverwrite);
         return take(saveNames, "save");
     }
-    QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override {
+    QString openFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override {
         openFolders << folder;
+        openFilters << filter;
         return take(openNames, "open");
     }
     void showError(QWidget*, const QString& caption, const QString& message) override {

@@ -40,7 +40,9 @@ TEST_F(MainWindowTest, StartsWithAnEmptyPageEmptyListsAndItsFolders) {
     EXPECT_TRUE(QDir(exeDir_ + "works").exists());
     EXPECT_EQ(pageBytes(), kEmptyPage);
     EXPECT_EQ(logBytes(), "");
-    EXPECT_EQ(shown().trimmed(), "");
+    // A first start (no settings) shows the welcome page in the view, not in the page file.
+    EXPECT_TRUE(w().welcomeShown());
+    EXPECT_TRUE(shown().startsWith("Welcome to Quorvel"));
     EXPECT_EQ(functions(), "");
     EXPECT_EQ(vectors(), "");
     EXPECT_EQ(expressions(), "");
@@ -57,6 +59,8 @@ TEST_F(MainWindowTest, MenusToolbarAndOptionsHaveTheirCaptionsAndMarks) {
     using Item = std::tuple<QString, QString, QChar, bool, bool>;
     const std::vector<Item> expected = {
         {"File", "New work", 'N', false, false},
+        {"File", "Open...", 'O', false, false},
+        {"File", "Recent files", 't', false, false},
         {"File", "Save work", 'S', false, false},
         {"File", "Save work as...", 'a', false, false},
         {"File", "Save page", 'p', false, false},
@@ -64,10 +68,18 @@ TEST_F(MainWindowTest, MenusToolbarAndOptionsHaveTheirCaptionsAndMarks) {
         {"File", "Restore previous work", 'R', false, false},
         {"File", "Examples", 'E', false, false},
         {"File", "Close", 'C', false, false},
+        {"Edit", "Forget", 'F', false, false},
+        {"Edit", "Clear page", 'C', false, false},
+        {"View", "Zoom in", 'i', false, false},
+        {"View", "Zoom out", 'o', false, false},
+        {"View", "Actual size", 'A', false, false},
+        {"View", "Page top", 't', false, false},
+        {"View", "Page end", 'e', false, false},
         {"Options", "\"red\" strings", 'r', true, true},
         {"Options", "allow long tasks", 'l', true, false},
         {"Options", "show steps", 's', true, false},
         {"Help", "help", 'h', false, false},
+        {"Help", "Welcome page", 'W', false, false},
         {"Help", "about", 'a', false, false},
     };
     auto mnemonic = [](const QString& text) {
@@ -84,7 +96,7 @@ TEST_F(MainWindowTest, MenusToolbarAndOptionsHaveTheirCaptionsAndMarks) {
                                    a->isCheckable(), a->isChecked());
     }
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(menus, QStringList({"&File", "&Options", "&Help"}));  // Alt+F, Alt+O, Alt+H
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Options", "&Help"}));  // Alt+F, E, V, O, H
     EXPECT_TRUE(w().session().options.redStrings);
     EXPECT_FALSE(w().session().options.allowLongTasks);
 
@@ -296,9 +308,15 @@ TEST_F(MainWindowTest, KeyboardShortcutsReachTheWorkCommandsAndHelp) {
     QTest::keyClick(w().commandLine(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs_.saveFolders.size(), 1);
 
-    dialogs_.openNames = {""};  // Ctrl+O: Add work, cancelled
-    QTest::keyClick(w().commandLine(), Qt::Key_O, Qt::ControlModifier);
+    dialogs_.openNames = {""};  // Ctrl+Shift+O: Add work, cancelled
+    QTest::keyClick(w().commandLine(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialogs_.openFolders.size(), 1);
+
+    dialogs_.answers = {A::No};  // Ctrl+O: Open, the save question first, then the dialog, cancelled
+    dialogs_.openNames = {""};
+    QTest::keyClick(w().commandLine(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.openFolders.size(), 2);
+    EXPECT_TRUE(dialogs_.answers.empty());
 
     QTest::keyClick(w().commandLine(), Qt::Key_F1);
     EXPECT_TRUE(w().helpWindow()->isVisible());
