@@ -213,11 +213,18 @@ void LatexOutput::textTable(const std::vector<std::vector<std::string>>& rows, T
     std::size_t columns = 0;
     for (const auto& row : rows) columns = std::max(columns, row.size());
     if (columns == 0) return;
+    // A cell that is a term of a form (a negation or a product of literals)
+    // is written as a formula; every other cell as text.
+    auto cell = [&](const std::string& text) {
+        if (text.find_first_of("!&") != std::string::npos)
+            if (const std::string term = latexTerm(text, conjunction_); !term.empty()) return "$" + term + "$";
+        return latexText(text);
+    };
     std::vector<std::vector<std::string>> cells;
     for (const auto& row : rows) {
-        std::vector<std::string> escaped;
-        for (std::size_t c = 0; c < columns; ++c) escaped.push_back(c < row.size() ? latexText(row[c]) : "");
-        cells.push_back(std::move(escaped));
+        std::vector<std::string> written;
+        for (std::size_t c = 0; c < columns; ++c) written.push_back(c < row.size() ? cell(row[c]) : "");
+        cells.push_back(std::move(written));
     }
     add(tabular(std::string(columns, 'l'), cells, true, role == TextRole::Step));
 }

@@ -198,7 +198,9 @@ TEST(LatexOutput, StepsCommentsAndTheDocument) {
     out.echo("m:=mindnf(v);");
     out.textLine("m = a|b", TextRole::Result);
     out.textLine("glued", TextRole::Step);
+    // Terms in cells are formulas, other cells text (a|b is no term).
     out.textTable({{"P1", "!a&b"}, {"P2"}}, TextRole::Step);
+    out.textTable({{"a|b&c"}}, TextRole::Result);
     out.textTable({}, TextRole::Step);  // nothing to show: nothing written
     ASSERT_EQ(out.blocks().size(), 2u);
     EXPECT_EQ(out.blocks()[0].command, "");
@@ -206,7 +208,8 @@ TEST(LatexOutput, StepsCommentsAndTheDocument) {
     EXPECT_EQ(out.blocks()[1].result,
               "\\noindent m = a\\textbar{}b\n\n"
               "\\noindent\\hspace*{2em}glued\n\n"
-              "\\noindent\\hspace*{2em}\\begin{tabular}{ll}\nP1 & !a\\&b \\\\\n\\hline\nP2 &  \\\\\n\\end{tabular}\n\n");
+              "\\noindent\\hspace*{2em}\\begin{tabular}{ll}\nP1 & $\\overline{a} b$ \\\\\n\\hline\nP2 &  \\\\\n\\end{tabular}\n\n"
+              "\\noindent \\begin{tabular}{l}\na\\textbar{}b\\&c \\\\\n\\hline\n\\end{tabular}\n\n");
     const std::string doc = out.document();
     EXPECT_EQ(doc.rfind("\\documentclass{article}\n", 0), 0u);
     EXPECT_NE(doc.find("\\begin{document}\n\n\\noindent  Lesson"), std::string::npos);
