@@ -1,5 +1,5 @@
 // The SVG of a picture: a white ground, then every text cell (an opaque white
-// rectangle and the text on its baseline) and every line in drawing order,
+// rectangle and the text's runs of non-blank characters on its baseline) and every line in drawing order,
 // each clipped to the rectangle that was in force when it was drawn. A
 // straight line runs from the centre of its first pixel to the centre of its
 // last one with square caps, so it covers exactly the bitmap's pixels; a
@@ -166,9 +166,17 @@ std::string SvgSurface::svg() const {
             body += "<rect x=\"" + std::to_string(e.x0) + "\" y=\"" + std::to_string(e.y0) + "\" width=\"" +
                     std::to_string(e.x1 - e.x0) + "\" height=\"" + std::to_string(e.y1 - e.y0) +
                     "\" fill=\"#ffffff\"" + clip + "/>\n";
-            if (!e.content.empty())
-                body += "<text x=\"" + std::to_string(e.x0) + "\" y=\"" + std::to_string(e.y0 + font_.ascent) +
-                        "\" fill=\"" + pen + "\"" + clip + ">" + xmlText(e.content) + "</text>\n";
+            // Each run of non-blank characters stands where the raster font's
+            // advance puts it, so a viewer's font of other blank widths
+            // cannot shift an arrow head off its shaft.
+            const std::string& t = e.content;
+            for (std::size_t start = t.find_first_not_of(' '); start != std::string::npos;) {
+                const std::size_t end = std::min(t.find(' ', start), t.size());
+                const int x = e.x0 + (start == 0 ? 0 : raster_->textWidth(t.substr(0, start)));
+                body += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(e.y0 + font_.ascent) +
+                        "\" fill=\"" + pen + "\"" + clip + ">" + xmlText(t.substr(start, end - start)) + "</text>\n";
+                start = t.find_first_not_of(' ', end);
+            }
         } else if (!e.content.empty()) {
             body += "<path d=\"" + e.content + "\" fill=\"" + pen + "\"" + clip + "/>\n";
         } else {
@@ -180,7 +188,7 @@ std::string SvgSurface::svg() const {
     if (!defs.empty()) out += "<defs>\n" + defs + "</defs>\n";
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
     out += "<g font-family=\"" + xmlText(font_.family) + "\" font-size=\"" + number(font_.pixelSize) +
-           "px\" xml:space=\"preserve\" stroke-width=\"1\" stroke-linecap=\"square\" shape-rendering=\"crispEdges\">\n";
+           "px\" stroke-width=\"1\" stroke-linecap=\"square\" shape-rendering=\"crispEdges\">\n";
     return out + body + "</g>\n</svg>\n";
 }
 

@@ -54,7 +54,26 @@ TestSurface replay(const std::string& svg, bool colour) {
     int roots = 0;
     std::size_t pos = svg.find("<svg");
     EXPECT_NE(pos, std::string::npos);
-    std::string pendingRect;
+    // A white cell and the runs of its text are drawn as one text once the
+    // cell is complete: its trailing blanks fill it to its width.
+    std::string pendingRect, cellText;
+    Rgb cellPen;
+    std::string cellClip;
+    const auto drawCell = [&] {
+        if (pendingRect.empty()) return;
+        EXPECT_FALSE(cellText.empty()) << "a white cell without its text: " << pendingRect;
+        while (s.textWidth(cellText) < std::stoi(attribute(pendingRect, "width"))) cellText += ' ';
+        if (cellClip.empty()) {
+            s.clearClip();
+        } else {
+            const std::vector<int>& r = clips.at(cellClip.substr(5, cellClip.size() - 6));
+            s.setClip(r[0], r[1], r[2], r[3]);
+        }
+        s.setPen(cellPen);
+        s.drawText(std::stoi(attribute(pendingRect, "x")), std::stoi(attribute(pendingRect, "y")), cellText);
+        pendingRect.clear();
+        cellText.clear();
+    };
     while (pos != std::string::npos && pos < svg.size()) {
         const std::size_t end = svg.find('>', pos);
         if (end == std::string::npos) {
@@ -83,13 +102,18 @@ TestSurface replay(const std::string& svg, bool colour) {
                 clips[attribute(tag, "id")] = {std::stoi(attribute(rect, "x")), std::stoi(attribute(rect, "y")),
                                                std::stoi(attribute(rect, "width")), std::stoi(attribute(rect, "height"))};
             } else if (name == "text") {
+                // A run of the cell's text: blanks before it up to its place.
+                EXPECT_FALSE(pendingRect.empty()) << "a text outside a white cell";
+                if (pendingRect.empty()) break;
                 const std::size_t close = svg.find("</text>", end);
-                applyClip();
-                s.setPen(rgbOf(attribute(tag, "fill")));
-                s.drawText(std::stoi(attribute(tag, "x")), std::stoi(attribute(tag, "y")) - kAscent,
-                           unescape(svg.substr(end + 1, close - end - 1)));
-                pendingRect.clear();
+                const int offset = std::stoi(attribute(tag, "x")) - std::stoi(attribute(pendingRect, "x"));
+                while (s.textWidth(cellText) < offset) cellText += ' ';
+                EXPECT_EQ(s.textWidth(cellText), offset) << cellText;
+                EXPECT_EQ(std::stoi(attribute(tag, "y")) - kAscent, std::stoi(attribute(pendingRect, "y")));
+                cellText += unescape(svg.substr(end + 1, close - end - 1));
+                cellPen = rgbOf(attribute(tag, "fill"));
             } else if (name == "line") {
+                drawCell();
                 applyClip();
                 s.setPen(rgbOf(attribute(tag, "stroke")));
                 const auto px = [&](const char* a) { return static_cast<int>(std::stod(attribute(tag, a)) - 0.5); };
@@ -97,6 +121,7 @@ TestSurface replay(const std::string& svg, bool colour) {
                 s.line(x1, y1, x2, y2);
                 s.line(x2, y2, x2 + 1, y2);
             } else if (name == "path") {
+                drawCell();
                 applyClip();
                 s.setPen(rgbOf(attribute(tag, "fill")));
                 const std::string d = attribute(tag, "d");
@@ -107,13 +132,15 @@ TestSurface replay(const std::string& svg, bool colour) {
                     s.line(x, y, x + 1, y);
                 }
             } else if (name == "rect" && open.back() == "g") {
-                EXPECT_TRUE(pendingRect.empty()) << "a white cell without its text: " << pendingRect;
+                drawCell();
                 pendingRect = tag;
+                cellClip = clip;
             }
             if (tag[tag.size() - 2] != '/') open.push_back(name);
         }
         pos = svg.find('<', end);
     }
+    drawCell();
     EXPECT_TRUE(open.empty());
     EXPECT_EQ(roots, 1);
     return s;
