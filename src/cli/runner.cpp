@@ -11,8 +11,9 @@
 #include "commands/executor.h"
 #include "commands/session_start.h"
 #include "output/encoding.h"
-#include "output/html_page.h"
 #include "output/file_io.h"
+#include "output/html_page.h"
+#include "output/latex_document.h"
 #include "output/transcript.h"
 #include "workspace/session.h"
 
@@ -21,7 +22,8 @@ namespace qv {
 namespace {
 
 const char* const kUsage =
-    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--steps] [--time-limit SECONDS] [FILE ...]";
+    "usage: quorvel-batch [--out DIR] [--allow-long-tasks] [--no-red-strings] [--steps] [--time-limit SECONDS] "
+    "[--latex FILE] [--svg] [FILE ...]";
 
 struct BatchOptions {
     std::string outDir = "quorvel-out";
@@ -29,6 +31,8 @@ struct BatchOptions {
     bool redStrings = true;
     bool showSteps = false;
     double timeLimit = 0;  // seconds per command for long searches; 0 for none
+    std::string latexFile;  // where the LaTeX document of the results goes; empty for none
+    bool svg = false;       // each picture also as SVG beside its bitmap
     std::vector<std::string> files;
 };
 
@@ -41,10 +45,13 @@ std::string parseArgs(const std::vector<std::string>& args, BatchOptions& o) {
             o.files.push_back(a);
         } else if (a == "--") {
             onlyFiles = true;
-        } else if (a == "--out" || a == "--time-limit") {
+        } else if (a == "--out" || a == "--time-limit" || a == "--latex") {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
-            if (a == "--out") {
+            if (a == "--latex") {
+                if (v.empty()) return "--latex needs a file name";
+                o.latexFile = v;
+            } else if (a == "--out") {
                 if (v.empty()) return "--out needs a folder";
                 o.outDir = v;
             } else {
@@ -60,6 +67,8 @@ std::string parseArgs(const std::vector<std::string>& args, BatchOptions& o) {
             o.redStrings = false;
         } else if (a == "--steps") {
             o.showSteps = true;
+        } else if (a == "--svg") {
+            o.svg = true;
         } else {
             return "unknown option " + a;
         }
@@ -85,7 +94,7 @@ void runLine(Session& session, const std::string& line, double timeLimit, const 
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::istream& in, bool interactive, std::ostream& out,
-             std::ostream& err, SurfaceFactory& pictures) {
+             std::ostream& err, SurfaceFactory& pictures, const SvgFont& vectorFont) {
     BatchOptions o;
     if (std::string bad = parseArgs(args, o); !bad.empty()) {
         err << "quorvel-batch: " << bad << "\n" << kUsage << "\n";
@@ -100,10 +109,15 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
         session.options.allowLongTasks = o.allowLongTasks;
         session.options.redStrings = o.redStrings;
         session.options.showSteps = o.showSteps;
-        HtmlPage page(session, pictures);
+        // With --svg the page draws through the vector surface, which saves
+        // the same bitmap and the SVG beside it.
+        SvgSurfaceFactory vectorPictures(pictures, vectorFont);
+        HtmlPage page(session, o.svg ? static_cast<SurfaceFactory&>(vectorPictures) : pictures);
         Transcript transcript(out);
         TeeOutput both(page, transcript);
-        startSession(session, o.outDir, both);
+        LatexOutput latex;
+        TeeOutput all(both, latex);
+        startSession(session, o.outDir, all);
 
         if (o.files.empty()) {
             std::string line;
@@ -128,6 +142,7 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, bool intera
             }
         }
         out.flush();
+        if (!o.latexFile.empty()) writeNewFile(o.latexFile, latex.document());
         return 0;
     } catch (const IoError& e) {
         out.flush();
