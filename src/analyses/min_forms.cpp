@@ -18,6 +18,14 @@ namespace qv {
 
 namespace {
 
+// The tie-break's lookahead runs on a second thread; a build without threads
+// (the browser's) never starts one, and the search then answers alone.
+#ifdef QUORVEL_SINGLE_THREAD
+constexpr bool kSecondThread = false;
+#else
+constexpr bool kSecondThread = true;
+#endif
+
 // The rows of the function to minimise: `onRows` must be covered, `gluingRows`
 // (the on rows and the don't-care rows, ascending) start the gluing.
 struct RowSets {
@@ -149,7 +157,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     const bool longTask = primes.size() > kShortTaskPrimes;
     cover::CoverParams coverParams;
     coverParams.control = longTask ? &params.control : nullptr;
-    if (longTask && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    if (longTask && kSecondThread && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
     const cover::CoverResult found = cover::minimumCover(static_cast<int>(sets.onRows.size()), columns, coverParams);
     switch (found.state) {
         case cover::CoverState::Ok: break;
