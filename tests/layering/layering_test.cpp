@@ -38,7 +38,8 @@ const std::vector<Layer> kLayers = {
     {"analyses", {"cover", "workspace"}},
     {"commands", {"analyses", "engine", "output"}},
     {"cli", {"commands"}},
-    {"output/qt", {"output"}, true},
+    {"output/glyph", {"output"}},
+    {"output/qt", {"output", "output/glyph"}, true},
     {"cli/main.cpp", {"cli", "output/qt"}, true},  // the runner's program draws with the Qt surface
     {"ui", {"commands", "output/qt"}, true},
 };
