@@ -40,6 +40,7 @@ const std::vector<Layer> kLayers = {
     {"cli", {"commands"}},
     {"output/glyph", {"output"}},
     {"output/qt", {"output", "output/glyph"}, true},
+    {"web", {"commands", "output/glyph"}},  // the browser edition's session and its module
     {"cli/main.cpp", {"cli", "output/qt"}, true},  // the runner's program draws with the Qt surface
     {"ui", {"commands", "output/qt"}, true},
 };
