@@ -8,11 +8,13 @@ set -euo pipefail
 # relaxations; its pkg-config file links -lbz2 -lz -llapack -lblas, and of those
 # only zlib's development files are not among its own dependencies.
 # file is what CPack's shared-library dependency scan runs on the executables.
-# chromium (headless) is the real browser the browser test shows the page in.
+# chromium (headless) is the real browser the browser tests show the pages in.
+# emscripten (with its system libraries ready built, node and python3) compiles
+# the browser edition to WebAssembly (scripts/web.sh, the web test).
 # time (GNU time) gives scripts/bench-statements.sh the peak memory of a run.
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
           coinor-libclp-dev zlib1g-dev libbz2-dev liblapack-dev libblas-dev
-          dpkg-dev file desktop-file-utils appstream clang libclang-rt-14-dev chromium time)
+          dpkg-dev file desktop-file-utils appstream clang libclang-rt-14-dev chromium time emscripten)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
