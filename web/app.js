@@ -70,7 +70,7 @@ function show(answer) {
     page.reset();
     state.transcript = '';
   }
-  page.append(answer.page.bytes, answer.pictures);
+  page.append(answer.page.bytes, answer.pictures, answer.page.view);
   state.transcript += answer.transcript;
   fillList($('RichEdit1'), answer.names[0]);
   fillList($('RichEdit2'), answer.names[1]);

@@ -3,10 +3,12 @@
 // and every fragment is written into it, which the HTML parser reads exactly
 // as the page file read in one go. The page's bytes are Windows-1251 and are
 // decoded here; its pictures arrive as bitmap bytes and are shown through
-// object URLs put in place of their file names, in the view only. The view
-// keeps every byte of the page and every picture, for Save page.
+// object URLs put in place of their file names, and a table too long to lay
+// out quickly comes shortened (the worker's view of the fragment), in the view
+// only. The view keeps every byte of the page and every picture, for Save page.
 //
-// Invariant: the frame shows the page's bytes so far, no more and no less.
+// Invariant: the frame shows the page's bytes so far (long tables shortened),
+// and bytes() is exactly the page.
 
 const decoder = new TextDecoder('windows-1251');
 const picturePattern = /(SRC\s*=\s*")(pict[0-9]+\.bmp)(")/gi;
@@ -56,8 +58,9 @@ export class PageView {
     this.doc.addEventListener('load', () => this.scrollToEnd(), true);
   }
 
-  // Appends the page's new bytes; `pictures` are the files they show.
-  append(bytes, pictures) {
+  // Appends the page's new bytes; `pictures` are the files they show, `view`
+  // the bytes as the view shows them when these differ.
+  append(bytes, pictures, view = null) {
     for (const { name, bytes: data } of pictures) {
       const old = this.pictures.get(name);
       if (old) URL.revokeObjectURL(old.url);
@@ -65,7 +68,7 @@ export class PageView {
     }
     if (bytes.length === 0) return;
     this.chunks.push(bytes);
-    const html = decoder.decode(bytes).replace(picturePattern, (match, before, name, after) => {
+    const html = decoder.decode(view || bytes).replace(picturePattern, (match, before, name, after) => {
       const p = this.pictures.get(name);
       return before + (p ? p.url : 'about:blank') + after;
     });

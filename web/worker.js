@@ -48,8 +48,10 @@ function outcome(id, bits) {
   }
   const reset = core._qv_page_gained();
   const page = text();
+  // Long tables come shortened for the view (the page keeps them whole).
+  const view = reset >= 0 && core._qv_view_fragment() ? text() : null;
   const pictures = [];
-  const transfer = [page.buffer];
+  const transfer = view ? [page.buffer, view.buffer] : [page.buffer];
   if (reset < 0) {
     status.ioFailed = true;
     status.note = utf8.decode(page);
@@ -76,7 +78,7 @@ function outcome(id, bits) {
     return text();
   });
   for (const n of names) transfer.push(n.buffer);
-  postMessage({ type: 'done', id, status, page: { reset: reset > 0, bytes: page }, pictures, transcript,
+  postMessage({ type: 'done', id, status, page: { reset: reset > 0, bytes: page, view }, pictures, transcript,
     workFile, names }, transfer);
 }
 

@@ -93,6 +93,15 @@ EMSCRIPTEN_KEEPALIVE int qv_page_gained() {
     }
 }
 
+// The text buffer (the page's new bytes) as the view shows it; 1 when that
+// differs from the bytes themselves (a table shown shortened), else 0.
+EMSCRIPTEN_KEEPALIVE int qv_view_fragment() {
+    std::string view = qv::web::viewFragment(text);
+    if (view == text) return 0;
+    text = std::move(view);
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE void qv_transcript_gained() { text = web->transcriptGained(); }
 
 // The command log as a work file; 0, or 1 with the failure in the buffer.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "commands/executor.h"
 #include "commands/session_start.h"
@@ -162,6 +163,37 @@ std::string workFileText(const std::string& bytes) {
     if (ascii) return std::string(text);
     if (isNonAsciiUtf8(text)) return utf8ToCp1251(text);
     return bytes;  // not UTF-8: Windows-1251 as the program writes it
+}
+
+std::string viewFragment(const std::string& html) {
+    auto at = [&html](std::size_t i, std::string_view tag) { return html.compare(i, tag.size(), tag) == 0; };
+    std::string out;
+    int depth = 0, rows = 0;  // of the outermost table: its nesting so far and its rows ended so far
+    bool skipping = false;    // past its kMaxShownRows-th row
+    std::size_t pos = 0;
+    while (pos < html.size()) {
+        const std::size_t lt = html.find('<', pos);
+        const std::size_t tagEnd = lt == std::string::npos ? html.size() : html.find('>', lt);
+        const std::size_t next = tagEnd == std::string::npos ? html.size() : tagEnd + 1;
+        if (lt != std::string::npos && at(lt, "<TABLE")) {
+            if (depth++ == 0) rows = 0;
+        } else if (lt != std::string::npos && at(lt, "</TABLE>") && depth > 0) {
+            if (--depth == 0 && skipping) {
+                skipping = false;
+                out += "</TABLE><I>[The table is shown shortened here: " + std::to_string(kMaxShownRows) + " of its " +
+                       std::to_string(rows) + " rows. Save page keeps it whole.]</I><BR>";
+                pos = next;
+                continue;
+            }
+        } else if (lt != std::string::npos && at(lt, "<TR") && depth == 1 && rows == kMaxShownRows) {
+            skipping = true;
+        } else if (lt != std::string::npos && at(lt, "</TR>") && depth == 1) {
+            ++rows;
+        }
+        if (!skipping) out.append(html, pos, next - pos);
+        pos = next;
+    }
+    return out;
 }
 
 }  // namespace qv::web

@@ -10,6 +10,8 @@ DevTools protocol (cdp.py), on the built site served from 127.0.0.1.
   - A long minimal form shows its progress, and Cancel ends it within 200 ms
     (measured on the page's own clock) with error 6; the page goes on.
   - A saved work file reloads through Add work to the same page text.
+  - A table too long to lay out quickly (the truth table of 16 inputs) is shown
+    shortened, and the page answers; Save page keeps it whole.
   - After a reload the last work is offered back, and Restore brings it back.
   - Served no more, the page still loads and works (its service worker).
   - Nothing the page asks for leaves the site.
@@ -208,7 +210,20 @@ class WebEdition(unittest.TestCase):
         self.assertEqual(self.bench.view_text(), text)
         self.assertEqual(self.bench.names(), lists)
 
-    def test_4_reload_offers_the_work_back(self):
+    def test_4_long_table_is_shortened_in_the_view_only(self):
+        self.fresh_page()
+        inputs = ",".join(f"x{i}" for i in range(1, 17))
+        self.bench.type(f"f({inputs}):=x1&x16;")
+        self.assertEqual(self.bench.type(f"f({inputs});"), "Done.")
+        rows = self.bench.page.evaluate("(() => { const t = document.getElementById('WebBrowser1').contentDocument"
+                                        ".querySelectorAll('table'); return t[t.length - 1].rows.length; })()")
+        self.assertEqual(rows, 64)
+        self.assertIn("[The table is shown shortened here: 64 of its 65537 rows. Save page keeps it whole.]",
+                      self.bench.view_text())
+        page = self.saved("#Savepage1")[1]
+        self.assertEqual(page.count(b"</TR>"), 65537)
+
+    def test_5_reload_offers_the_work_back(self):
         self.fresh_page()
         self.bench.type("g(x,y):=x>y;")
         self.bench.type("u:=vec(1001,(p,q));")
@@ -221,7 +236,7 @@ class WebEdition(unittest.TestCase):
         self.bench.wait_answer(before)
         self.assertEqual(self.bench.names(), lists)
 
-    def test_5_offline_the_page_still_works(self):
+    def test_6_offline_the_page_still_works(self):
         self.bench.page.wait_for("navigator.serviceWorker.controller !== null", 30, "the service worker")
         self.server.stop()
         self.fresh_page()
@@ -235,7 +250,7 @@ class WebEdition(unittest.TestCase):
                                  "the example, from the browser's cache")
         self.assertTrue(self.bench.view_text().rstrip().endswith("Error 2: unknown indentifier"))
 
-    def test_6_nothing_leaves_the_site(self):
+    def test_7_nothing_leaves_the_site(self):
         urls = [e["request"]["url"] for e in self.browser.events("Network.requestWillBeSent")]
         self.assertGreater(len(urls), 10)
         foreign = [u for u in urls if not u.startswith((self.server.origin + "/", "blob:", "data:"))]
