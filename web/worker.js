@@ -48,21 +48,24 @@ function outcome(id, bits) {
   }
   const reset = core._qv_page_gained();
   const page = text();
-  // Long tables come shortened for the view (the page keeps them whole).
-  const view = reset >= 0 && core._qv_view_fragment() ? text() : null;
   const pictures = [];
-  const transfer = view ? [page.buffer, view.buffer] : [page.buffer];
+  const transfer = [page.buffer];
+  let view = null;
   if (reset < 0) {
     status.ioFailed = true;
     status.note = utf8.decode(page);
   } else {
-    const seen = new Set();
-    for (const m of latin1(page).matchAll(/SRC\s*=\s*"(pict[0-9]+\.bmp)"/gi)) {
-      if (seen.has(m[1])) continue;
-      seen.add(m[1]);
+    // Long tables come shortened for the view (the page keeps them whole).
+    if (core._qv_view_fragment()) {
+      view = text();
+      transfer.push(view.buffer);
+    }
+    core._qv_picture_names();
+    const shown = new Set(latin1(text()).split('\n').filter((name) => name !== ''));
+    for (const name of shown) {
       try {
-        const bytes = core.FS.readFile('/work/' + m[1]);
-        pictures.push({ name: m[1], bytes });
+        const bytes = core.FS.readFile('/work/' + name);
+        pictures.push({ name, bytes });
         transfer.push(bytes.buffer);
       } catch (e) {
         // Not written (a picture refused with error 5): the page shows it missing.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "output/page_markup.h"
 #include "web/web_session.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr double kYieldEveryMs = 40;
 std::unique_ptr<qv::web::WebSession> web;
 std::string text;  // what the last call handed out
 std::string lastParam;  // the parameter of the last operation's error
+std::string lastPage;   // the page's bytes the last qv_page_gained handed out
 double lastYield = 0;
 
 // Result bits of an operation: ioFailed, cancelled, logChanged, then the error number.
@@ -85,21 +87,27 @@ EMSCRIPTEN_KEEPALIVE int qv_new_work() { return packed(web->newWork()); }
 EMSCRIPTEN_KEEPALIVE int qv_page_gained() {
     try {
         bool reset = false;
-        text = web->pageGained(reset);
+        lastPage = web->pageGained(reset);
+        text = lastPage;
         return reset ? 1 : 0;
     } catch (const std::exception& e) {
+        lastPage.clear();
         text = e.what();
         return -1;
     }
 }
 
-// The text buffer (the page's new bytes) as the view shows it; 1 when that
-// differs from the bytes themselves (a table shown shortened), else 0.
+// The page's new bytes as the view shows them into the text buffer; 1 when
+// that differs from the bytes themselves (a table shown shortened), else 0.
 EMSCRIPTEN_KEEPALIVE int qv_view_fragment() {
-    std::string view = qv::web::viewFragment(text);
-    if (view == text) return 0;
-    text = std::move(view);
-    return 1;
+    text = qv::web::viewFragment(lastPage);
+    return text == lastPage ? 0 : 1;
+}
+
+// The file names of the pictures the page's new bytes show, one a line.
+EMSCRIPTEN_KEEPALIVE void qv_picture_names() {
+    text.clear();
+    for (const std::string& name : qv::pictureReferences(lastPage)) text += (text.empty() ? "" : "\n") + name;
 }
 
 EMSCRIPTEN_KEEPALIVE void qv_transcript_gained() { text = web->transcriptGained(); }

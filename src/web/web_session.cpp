@@ -11,6 +11,7 @@
 #include "commands/session_start.h"
 #include "output/encoding.h"
 #include "output/file_io.h"
+#include "output/page_markup.h"
 
 namespace qv::web {
 
@@ -166,34 +167,10 @@ std::string workFileText(const std::string& bytes) {
 }
 
 std::string viewFragment(const std::string& html) {
-    auto at = [&html](std::size_t i, std::string_view tag) { return html.compare(i, tag.size(), tag) == 0; };
-    std::string out;
-    int depth = 0, rows = 0;  // of the outermost table: its nesting so far and its rows ended so far
-    bool skipping = false;    // past its kMaxShownRows-th row
-    std::size_t pos = 0;
-    while (pos < html.size()) {
-        const std::size_t lt = html.find('<', pos);
-        const std::size_t tagEnd = lt == std::string::npos ? html.size() : html.find('>', lt);
-        const std::size_t next = tagEnd == std::string::npos ? html.size() : tagEnd + 1;
-        if (lt != std::string::npos && at(lt, "<TABLE")) {
-            if (depth++ == 0) rows = 0;
-        } else if (lt != std::string::npos && at(lt, "</TABLE>") && depth > 0) {
-            if (--depth == 0 && skipping) {
-                skipping = false;
-                out += "</TABLE><I>[The table is shown shortened here: " + std::to_string(kMaxShownRows) + " of its " +
-                       std::to_string(rows) + " rows. Save page keeps it whole.]</I><BR>";
-                pos = next;
-                continue;
-            }
-        } else if (lt != std::string::npos && at(lt, "<TR") && depth == 1 && rows == kMaxShownRows) {
-            skipping = true;
-        } else if (lt != std::string::npos && at(lt, "</TR>") && depth == 1) {
-            ++rows;
-        }
-        if (!skipping) out.append(html, pos, next - pos);
-        pos = next;
-    }
-    return out;
+    return shortenTables(html, kMaxShownRows, [](int kept, int rows) {
+        return "[The table is shown shortened here: " + std::to_string(kept) + " of its " + std::to_string(rows) +
+               " rows. Save page keeps it whole.]";
+    });
 }
 
 }  // namespace qv::web

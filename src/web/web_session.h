@@ -100,14 +100,15 @@ private:
 // characters converted; anything else taken as it is.
 std::string workFileText(const std::string& bytes);
 
-// A table with more rows than this is shown shortened in the page view (the
-// page keeps it whole), as in the window's view: a browser lays out a table of
-// 65,536 rows for minutes.
+// A table with more rows than this below its heading is shown shortened in
+// the page view (the page keeps it whole), as in the window's view: a browser
+// lays out a table of 65,536 rows for minutes.
 inline constexpr int kMaxShownRows = 64;
 
 // A fragment of the page as the view shows it: every outermost table of more
-// than kMaxShownRows rows cut after that many, followed by a note that Save
-// page keeps it whole. Other bytes pass unchanged. One pass, no recursion.
+// than kMaxShownRows rows below its heading cut after them, followed by a
+// note that Save page keeps it whole (the window's rule, output/page_markup.h).
+// Other bytes pass unchanged.
 std::string viewFragment(const std::string& html);
 
 }  // namespace qv::web

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -152,46 +153,41 @@ TEST(WebSession, ACancelThroughThePollHookStopsTheSearchAndTheReplay) {
     EXPECT_EQ(web.names(KindVector), "v(x1,x2,x3,x4,x5,x6,x7,x8,x9,x10)\nw(a)");
 }
 
-std::string table(int rows, const std::string& inside = "") {
-    std::string t = "<TABLE border=\"1\">\r\n";
-    for (int r = 0; r < rows; ++r) t += "<TR>\r\n<TD>" + std::to_string(r) + "</TD>" + (r == 0 ? inside : "") + "\r\n</TR>\r\n";
-    return t + "</TABLE>\r\n";
-}
-
 int count(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
 }
 
-TEST(WebSession, ViewShortensOnlyTablesOfMoreThan64Rows) {
-    // Tables up to the limit, and everything around tables, pass unchanged.
-    for (const std::string& fragment : {std::string("<P>text</P>"), table(1), table(64), "a" + table(64) + "b"})
-        EXPECT_EQ(viewFragment(fragment), fragment);
-    // One row more: the first 64 rows, then a note.
-    const std::string cut = viewFragment("before" + table(65) + "after" + table(3));
-    EXPECT_EQ(count(cut, "<TR>"), 64 + 3);
-    EXPECT_NE(cut.find("<TD>63</TD>"), std::string::npos);
-    EXPECT_EQ(cut.find("<TD>64</TD>"), std::string::npos);
-    EXPECT_NE(cut.find("</TABLE><I>[The table is shown shortened here: 64 of its 65 rows. Save page keeps it whole.]"),
-              std::string::npos);
-    EXPECT_EQ(cut.rfind("before", 0), 0u);
-    EXPECT_NE(cut.find("after" + table(3)), std::string::npos);
-    // A table inside a cell (a Karnaugh map's corner) counts for its own rows only.
-    const std::string nested = table(64, table(100));
-    EXPECT_EQ(viewFragment(nested), nested);
-    EXPECT_EQ(count(viewFragment(table(70, table(100))), "<TR>"), 64 + 100);
-
-    // The window's own case: the truth table of a function of 7 inputs.
+// The view cuts long tables by the window's rule (its cases are checked with
+// the page's markup); here, that the page's own tables reach it whole and
+// come out cut with the browser's note, and the page itself keeps them.
+TEST(WebSession, ViewShortensTheTablesTheWindowShortens) {
     testing::TempDir dir;
     WebSession web(dir.workDir());
     bool reset = false;
     web.pageGained(reset);
-    web.runWorkFile("f(a,b,c,d,e,g,h):=a&h;\nf(a,b,c,d,e,g,h);\n");
-    const std::string page = web.pageGained(reset);
-    EXPECT_EQ(count(page, "</TR>"), 129);  // the header and 128 rows
-    EXPECT_EQ(count(viewFragment(page), "</TR>"), 64);
-    EXPECT_NE(viewFragment(page).find("64 of its 129 rows"), std::string::npos);
+    const struct {
+        const char* lines;
+        int rowsOnPage;  // the heading and the rows below it
+        int rowsShown;
+        const char* note;
+    } cases[] = {
+        {"f(a,b,c,d,e,g,h):=a&h;\nf(a,b,c,d,e,g,h);\n", 129, 65, "64 of its 128 rows. Save page keeps it whole."},
+        {"g(a,b,c,d,e,h):=a&h;\ng(a,b,c,d,e,h);\n", 65, 65, nullptr},  // exactly the shown rows: whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        web.runWorkFile(c.lines);
+        const std::string page = web.pageGained(reset);
+        const std::string view = viewFragment(page);
+        EXPECT_EQ(count(page, "</TR>"), c.rowsOnPage);
+        EXPECT_EQ(count(view, "</TR>"), c.rowsShown);
+        if (c.note)
+            EXPECT_NE(view.find(std::string("[The table is shown shortened here: ") + c.note), std::string::npos);
+        else
+            EXPECT_EQ(view, page);
+    }
 }
 
 // An operation reports the error of its last failing line, with its

@@ -217,8 +217,8 @@ class WebEdition(unittest.TestCase):
         self.assertEqual(self.bench.type(f"f({inputs});"), "Done.")
         rows = self.bench.page.evaluate("(() => { const t = document.getElementById('WebBrowser1').contentDocument"
                                         ".querySelectorAll('table'); return t[t.length - 1].rows.length; })()")
-        self.assertEqual(rows, 64)
-        self.assertIn("[The table is shown shortened here: 64 of its 65537 rows. Save page keeps it whole.]",
+        self.assertEqual(rows, 65)  # the heading and 64 rows below it
+        self.assertIn("[The table is shown shortened here: 64 of its 65536 rows. Save page keeps it whole.]",
                       self.bench.view_text())
         page = self.saved("#Savepage1")[1]
         self.assertEqual(page.count(b"</TR>"), 65537)
