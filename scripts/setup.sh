@@ -8,14 +8,16 @@ set -euo pipefail
 # relaxations; its pkg-config file links -lbz2 -lz -llapack -lblas, and of those
 # only zlib's development files are not among its own dependencies.
 # file is what CPack's shared-library dependency scan runs on the executables.
-# chromium (headless) is the real browser the browser test shows the page in.
+# chromium (headless) is the real browser the browser tests show the pages in.
+# emscripten (with its system libraries ready built, node and python3) compiles
+# the browser edition to WebAssembly (scripts/web.sh, the web test).
 # time (GNU time) gives scripts/bench-statements.sh the peak memory of a run.
 # texlive-luatex and texlive-latex-base give lualatex, which the test of the
 # runner's --latex compiles each example's document with (pdflatex with its
 # Cyrillic fonts would need texlive-lang-cyrillic besides: not installed here).
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
           coinor-libclp-dev zlib1g-dev libbz2-dev liblapack-dev libblas-dev
-          dpkg-dev file desktop-file-utils appstream clang libclang-rt-14-dev chromium time
+          dpkg-dev file desktop-file-utils appstream clang libclang-rt-14-dev chromium time emscripten
           texlive-latex-base texlive-luatex)
 missing=()
 for p in "${packages[@]}"; do

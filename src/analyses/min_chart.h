@@ -14,6 +14,14 @@
 
 namespace qv {
 
+// The tie-break's lookahead runs on a second thread; a build without threads
+// (the browser's) never starts one, and the search then answers alone.
+#ifdef QUORVEL_SINGLE_THREAD
+inline constexpr bool kSecondThread = false;
+#else
+inline constexpr bool kSecondThread = true;
+#endif
+
 // `onRows` must be covered, `gluingRows` (the on rows and the don't-care
 // rows, ascending) start the gluing.
 struct RowSets {

@@ -106,7 +106,7 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     const bool longTask = primes.size() > kShortTaskPrimes;
     cover::CoverParams coverParams;
     coverParams.control = longTask ? &params.control : nullptr;
-    if (longTask && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    if (longTask && kSecondThread && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
     const cover::CoverResult found = cover::minimumCover(static_cast<int>(sets.onRows.size()), columns, coverParams);
     switch (found.state) {
         case cover::CoverState::Ok: break;

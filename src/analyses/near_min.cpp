@@ -170,7 +170,7 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
     const Columns columns = chartColumns(primes, sets.onRows, n, rowCount);
     cover::CoverParams coverParams;
     coverParams.control = &control;
-    if (std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    if (kSecondThread && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
     const cover::CoverResult found = cover::minimumCover(rows, columns, coverParams);
 
     std::vector<int> chosen;

@@ -2,14 +2,16 @@
 // written, full disks, work files that are missing or hold bytes no command
 // has. Each ends with a message naming the file (exit 1) or a command error,
 // nothing crashes, and what was written before the fault stays in place. The
-// pictures are drawn with the fixed-metric surface; the Qt surface's case of
-// an unwritable picture is among the Qt tests.
+// pictures are drawn with the fixed-metric surface; the case of an unwritable
+// picture runs with the bitmap-font surface too, and with the Qt surface among
+// the Qt tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <string>
 
+#include "output/glyph/glyph_surface.h"
 #include "support/batch_faults.h"
 #include "support/picture_faults.h"
 #include "support/test_surface.h"
@@ -20,6 +22,11 @@ using namespace qv::testing;
 
 qv::SurfaceFactory& testPictures() {
     static qv::TestSurfaceFactory factory;
+    return factory;
+}
+
+qv::SurfaceFactory& glyphPictures() {
+    static qv::GlyphSurfaceFactory factory;
     return factory;
 }
 
@@ -136,7 +143,8 @@ TEST_F(Faults, StandardInputWithBytesNoCommandHas) {
     EXPECT_EQ(log(), "ok:=vec(10,(q));\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, PictureFaults, ::testing::Values(PictureSurface{"test", testPictures}),
+INSTANTIATE_TEST_SUITE_P(Surfaces, PictureFaults,
+                         ::testing::Values(PictureSurface{"test", testPictures}, PictureSurface{"glyph", glyphPictures}),
                          surfaceName);
 
 }  // namespace

@@ -38,7 +38,9 @@ const std::vector<Layer> kLayers = {
     {"analyses", {"cover", "workspace"}},
     {"commands", {"analyses", "engine", "output"}},
     {"cli", {"commands"}},
-    {"output/qt", {"output"}, true},
+    {"output/glyph", {"output"}},
+    {"output/qt", {"output", "output/glyph"}, true},
+    {"web", {"commands", "output/glyph"}},  // the browser edition's session and its module
     {"cli/main.cpp", {"cli", "output/qt"}, true},  // the runner's program draws with the Qt surface
     {"ui", {"commands", "output/qt"}, true},
 };
