@@ -243,7 +243,8 @@ std::string unknownNameCause(const Session& session, std::string_view text, cons
         i = end;
     }
     const std::string inputs = alphabet.top() >= 2 ? " nor one of the inputs " + inputList(alphabet) : std::string();
-    return quoted(word) + " is neither a stored name" + inputs + ": define it first, or correct its spelling";
+    return quoted(word) + (inputs.empty() ? " is not a stored name" : " is neither a stored name" + inputs) +
+           ": define it first, or correct its spelling";
 }
 
 std::string outsideAlphabetCause(const Session& session, std::string_view text, const Talphabet& alphabet) {

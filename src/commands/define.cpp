@@ -105,7 +105,9 @@ void defineExpression(Session& session, const std::string& line) {
     // defined could only be to this new value. One that no call can drop
     // would make every later formula naming it fail, so it is not stored.
     if (refersToItselfOutsideCalls(def.head, formula)) {
-        session.setError(ErrUnallowed);
+        session.setError(ErrUnallowed, quoted(def.head) + " refers to itself: its value " + quoted(formula) +
+                                           " names it outside every call, so its expansion would never end; "
+                                           "choose another name or leave the name out of its value");
         return;
     }
     session.storeExpression(def.head, std::move(formula));

@@ -1,5 +1,6 @@
 // forget(...) and clearpage(): checked whole before anything changes, so that
 // a failed statement leaves the workspace and the page as they were.
+#include "commands/checks.h"
 #include "commands/housekeeping.h"
 
 #include <string_view>
@@ -30,12 +31,13 @@ bool argumentNames(std::string_view line, std::string_view call, std::vector<std
 
 void forgetNames(Session& session, const std::vector<std::string>& names) {
     if (names.empty()) {
-        session.setError(ErrSyntax);
+        session.setError(ErrSyntax, "forget( needs the names to remove, e.g. forget(v);");
         return;
     }
     for (const std::string& name : names)
         if (!session.lookup(name)) {
-            session.setError(ErrUnknownIdentifier);
+            session.setError(ErrUnknownIdentifier,
+                             quoted(name) + " is not a stored name, so nothing was forgotten");
             return;
         }
     for (const std::string& name : names)
@@ -44,7 +46,7 @@ void forgetNames(Session& session, const std::vector<std::string>& names) {
 
 void clearPage(Session& session, const std::vector<std::string>& names) {
     if (!names.empty()) {
-        session.setError(ErrSyntax);
+        session.setError(ErrSyntax, "clearpage( takes nothing between its parentheses: clearpage();");
         return;
     }
     if (session.out) session.out->newPage();
@@ -58,7 +60,9 @@ bool runHousekeeping(Session& session, const std::string& line) {
     if (session.lookup(std::string(keywordParam(row->id)))) return false;
     std::vector<std::string> names;
     if (!argumentNames(line, row->call, names)) {
-        session.setError(ErrSyntax);
+        session.setError(ErrSyntax, row->id == Keyword::Forget
+                                        ? "forget( takes plain names separated by commas, e.g. forget(v,f);"
+                                        : "clearpage( takes nothing between its parentheses: clearpage();");
         return true;
     }
     switch (row->id) {

@@ -117,9 +117,10 @@ void LatexOutput::echo(const std::string& line) {
     blocks_.push_back({"\\noindent\\texttt{\\textgreater\\textgreater{} " + latexText(line) + "}\n\n", {}});
 }
 
-void LatexOutput::error(std::uint8_t code, const std::string& param) {
+void LatexOutput::error(std::uint8_t code, const std::string& param, const std::string& cause) {
     if (code < ErrSyntax || code > ErrLongTask) return;
     add(kParagraph + latexText("Error " + std::to_string(code) + ": " + errorMessage(code, param)));
+    if (!cause.empty()) add("\\noindent\\hspace*{2em}" + latexText(cause));
 }
 
 PictureOutcome LatexOutput::functionDefinition(const std::string& head, const std::string& text,
@@ -206,6 +207,7 @@ PictureOutcome LatexOutput::kmapCover(const std::string& operand, const KmapView
 }
 
 void LatexOutput::textLine(const std::string& text, TextRole role) {
+    if (role == TextRole::Cause) return;  // written with its error
     add((role == TextRole::Step ? "\\noindent\\hspace*{2em}" : kParagraph) + latexText(text));
 }
 

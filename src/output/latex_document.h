@@ -32,10 +32,14 @@ public:
     std::string document() const;
 
     void resetPage() override { blocks_.clear(); }
+    // A new page of the window keeps the work, and the report keeps every
+    // result written so far.
+    void newPage() override {}
     void comment(const std::string& text) override;
     void echo(const std::string& line) override;
     void logCommand(const std::string&) override {}
-    void error(std::uint8_t code, const std::string& param) override;
+    // The error's message, and its cause on the next line where there is one.
+    void error(std::uint8_t code, const std::string& param, const std::string& cause) override;
     // No pictures: each of these is NotDrawn.
     PictureOutcome functionDefinition(const std::string& head, const std::string& formula,
                                       const Tfunction* picture, int pictureNumber) override;

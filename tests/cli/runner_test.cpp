@@ -133,9 +133,13 @@ TEST(Runner, ADefinitionThatNamesItselfLeavesNoTrap) {
         const char* transcript;
     } cases[] = {
         {"w:=vec(0110,(a,c));\nc:=scnf(w);\nc;\nx:=expr(c&a);\n",
-         "w = (0110)\nError 5: unallowed operation\nError 2: unknown indentifier\nx = c&a\n"},
+         "w = (0110)\nError 5: unallowed operation\n  \"c\" refers to itself: its value \"(a|c)&(!a|!c)\" names it "
+         "outside every call, so its expansion would never end; choose another name or leave the name out of its "
+         "value\nError 2: unknown indentifier\n  \"c\" is not defined: define it first (such as c:=...;), or correct "
+         "its spelling\nx = c&a\n"},
         {"e:=expr(f(e,b));\nf(x,y):=y;\nu:=expr(e&c);\n",
-         "Error 5: unallowed operation\nf(x,y) = y\nu = (b)&c\n"},
+         "Error 5: unallowed operation\n  \"e\" refers to itself in its own definition, so its expansion never ends: "
+         "define it anew without that reference\nf(x,y) = y\nu = (b)&c\n"},
     };
     for (const auto& c : cases) {
         testing::TempDir dir;

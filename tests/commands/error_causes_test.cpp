@@ -75,9 +75,14 @@ TEST_F(ErrorCauses, EveryErrorPathNamesItsCulpritAndTheFix) {
         {{}, "x;", 2, {"\"x\"", "not defined"}},
         {{}, "mindnf(w);", 2, {"\"mindnf(\"", "m:=mindnf(w);"}},
         {{}, "poly(w);", 2, {"\"poly(\"", "m:=poly(w);"}},
-        {{}, "f(a):=a&zz;", 2, {"\"zz\"", "(a)"}},
+        {{}, "f(a):=a&zz;", 2, {"\"zz\"", "neither a stored name nor one of the inputs (a)"}},
         {{}, "v:=vec(a&q,(a));", 2, {"\"q\""}},
-        {{}, "v:=w;", 2, {"\"w\"", "neither a stored name"}},
+        {{}, "v:=w;", 2, {"\"w\"", "not a stored name"}},
+        // The statements on the workspace and the page.
+        {{"g:=1;"}, "forget(g,zz);", 2, {"\"zz\"", "nothing was forgotten"}},
+        {{}, "forget();", 1, {"forget(v);"}},
+        {{}, "forget(f(a));", 1, {"plain names"}},
+        {{}, "clearpage(x);", 1, {"clearpage();"}},
         {{}, "carnau(zz,(a),(b));", 2, {"\"zz\"", "not defined"}},
         {{"f(a,b):=a;"}, "carnau(f,(f),(b));", 2, {"\"f\"", "already a stored name", "carnau("}},
         // Wrong types: which keyword wants what, and what the operand is.

@@ -159,9 +159,11 @@ TEST(LatexOutput, EachDisplayKind) {
               "\xd1\x81\xd1\x82\xd1\x8c v: T0, \xd0\xbd\xd0\xb5 T1, L, \xd0\xbd\xd0\xb5 S, \xd0\xbd\xd0\xb5 M\n\n");
 
     out.echo("x;");
-    out.error(ErrUnknownIdentifier, "");
-    out.error(0, "");  // no error: nothing
-    EXPECT_EQ(resultOf(out), "\\noindent Error 2: unknown indentifier\n\n");
+    out.error(ErrUnknownIdentifier, "", "x_1 is not stored");
+    out.textLine("x_1 is not stored", TextRole::Cause);  // the same cause as a step line: written once
+    out.error(0, "", "");  // no error: nothing
+    EXPECT_EQ(resultOf(out),
+              "\\noindent Error 2: unknown indentifier\n\n\\noindent\\hspace*{2em}x\\_1 is not stored\n\n");
 }
 
 TEST(LatexOutput, KarnaughCoverListsEachTermWithItsCells) {

@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, HelpAndAboutShowTheirPages) {
 }
 
 // After a failed statement the manual opens at that error's section; after a
-// statement that succeeded, at its start.
+// statement that succeeded, at its first steps.
 TEST_F(MainWindowTest, HelpAfterAnErrorOpensItsSection) {
     QDir().mkpath(exeDir_ + "help");
     writeBytes(exeDir_ + "help/help.html", "<html><body><p>start</p><h3 id=\"err-2\"><a name=\"err-2\"></a>Error "
@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, HelpAfterAnErrorOpensItsSection) {
     EXPECT_EQ(w().helpWindow()->browser()->source().fragment(), "err-2");
     type("g:=1;");
     w().showHelp();
-    EXPECT_EQ(w().helpWindow()->browser()->source().fragment(), "");
+    EXPECT_EQ(w().helpWindow()->browser()->source().fragment(), "first-steps");
 }
 
 }  // namespace

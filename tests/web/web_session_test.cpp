@@ -191,7 +191,8 @@ TEST(WebSession, ViewShortensTheTablesTheWindowShortens) {
 }
 
 // An operation reports the error of its last failing line, with its
-// parameter, as the executor gave it: the page is never read back for it.
+// parameter and cause, as the executor gave them: the page is never read back
+// for it.
 TEST(WebSession, ReportsTheLastFailingLinesErrorAndParameter) {
     testing::TempDir dir;
     WebSession web(dir.workDir());
@@ -200,12 +201,13 @@ TEST(WebSession, ReportsTheLastFailingLinesErrorAndParameter) {
         int error;
         const char* param;
         bool logChanged;
+        const char* causeWord;  // a word the cause names ("" for none)
     } cases[] = {
-        {"u:=vec(012,(a));\n", ErrWrongType, "vec", true},
-        {"x;\nu:=vec(012,(a));\nv:=vec(01,(a));\n", ErrWrongType, "vec", true},  // a later success keeps it
-        {"u:=vec(012,(a));\nx;\n", ErrUnknownIdentifier, "", true},              // the last failure counts
-        {"f(a;\n", ErrSyntax, "", false},                                          // never logged
-        {"g:=1;\n", 0, "", true},
+        {"u:=vec(012,(a));\n", ErrWrongType, "vec", true, "\"012\""},
+        {"x;\nu:=vec(012,(a));\nv:=vec(01,(a));\n", ErrWrongType, "vec", true, "\"012\""},  // a later success keeps it
+        {"u:=vec(012,(a));\nx;\n", ErrUnknownIdentifier, "", true, "\"x\""},                 // the last failure counts
+        {"f(a;\n", ErrSyntax, "", false, "never closed"},                                    // never logged
+        {"g:=1;\n", 0, "", true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -214,7 +216,10 @@ TEST(WebSession, ReportsTheLastFailingLinesErrorAndParameter) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.param, c.param);
         EXPECT_EQ(r.logChanged, c.logChanged);
-        EXPECT_EQ(r.cause, "");
+        if (*c.causeWord)
+            EXPECT_NE(r.cause.find(c.causeWord), std::string::npos) << r.cause;
+        else
+            EXPECT_EQ(r.cause, "");
     }
 }
 
