@@ -50,11 +50,11 @@ std::string joinNames(const Talphabet& a, const char* separator) {
     return s;
 }
 
-// A tabular of `columns` columns given as a column specification.
-std::string tabular(const std::string& spec, const std::vector<std::vector<std::string>>& rows, bool headerRule,
+// A tabular whose columns are laid out by `columnFormat` ("lll", "c|cccc").
+std::string tabular(const std::string& columnFormat, const std::vector<std::vector<std::string>>& rows, bool headerRule,
                     bool indented) {
     std::string out = indented ? "\\noindent\\hspace*{2em}" : "\\noindent ";
-    out += "\\begin{tabular}{" + spec + "}\n";
+    out += "\\begin{tabular}{" + columnFormat + "}\n";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) out += (c ? " & " : "") + rows[r][c];
         out += " \\\\\n";
