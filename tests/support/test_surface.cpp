@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "output/bmp_headers.h"
 #include "output/file_io.h"
 
 namespace qv {
@@ -168,48 +169,13 @@ std::string TestSurface::art() const {
     return out;
 }
 
-namespace {
-
-void put16(std::string& out, std::uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// File header and BITMAPINFOHEADER of an uncompressed 96 dpi bitmap.
-void bmpHeaders(std::string& out, std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint32_t paletteSize,
-                std::uint32_t imageBytes) {
-    const std::uint32_t dataOffset = 14 + 40 + paletteSize * 4;
-    out += "BM";
-    put32(out, dataOffset + imageBytes);
-    put32(out, 0);
-    put32(out, dataOffset);
-    put32(out, 40);
-    put32(out, w);
-    put32(out, h);
-    put16(out, 1);
-    put16(out, bits);
-    put32(out, 0);
-    put32(out, imageBytes);
-    put32(out, 3780);
-    put32(out, 3780);
-    put32(out, paletteSize);
-    put32(out, paletteSize);
-}
-
-}  // namespace
-
 std::string colourBmp(int width, int height, const std::vector<Rgb>& pixels) {
     const auto w = static_cast<std::uint32_t>(std::max(width, 0));
     const auto h = static_cast<std::uint32_t>(std::max(height, 0));
     const std::uint32_t rowBytes = (w * 3 + 3) / 4 * 4;
     std::string out;
     out.reserve(54 + rowBytes * h);
-    bmpHeaders(out, w, h, 24, 0, rowBytes * h);
+    bitmapHeaders(out, w, h, 24, 0, rowBytes * h);
     // Rows bottom-up, each pixel blue, green, red.
     std::string row(rowBytes, '\0');
     for (std::uint32_t y = h; y-- > 0;) {
@@ -232,26 +198,10 @@ std::string monochromeBmp(int width, int height, const std::vector<std::uint8_t>
     const std::uint32_t imageBytes = rowBytes * h;
     std::string out;
     out.reserve(dataOffset + imageBytes);
-    // File header.
-    out += "BM";
-    put32(out, dataOffset + imageBytes);
-    put32(out, 0);
-    put32(out, dataOffset);
-    // BITMAPINFOHEADER: 1 bit per pixel, uncompressed, 96 dpi.
-    put32(out, 40);
-    put32(out, w);
-    put32(out, h);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, 0);
-    put32(out, imageBytes);
-    put32(out, 3780);
-    put32(out, 3780);
-    put32(out, 2);
-    put32(out, 2);
+    bitmapHeaders(out, w, h, 1, 2, imageBytes);
     // Palette: index 0 black, index 1 white (blue, green, red, reserved).
-    put32(out, 0x00000000);
-    put32(out, 0x00FFFFFF);
+    putLittle32(out, 0x00000000);
+    putLittle32(out, 0x00FFFFFF);
     // Rows bottom-up; the leftmost pixel is the high bit of the first byte.
     std::string row(rowBytes, '\0');
     for (std::uint32_t y = h; y-- > 0;) {

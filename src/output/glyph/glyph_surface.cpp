@@ -6,46 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "output/bmp_headers.h"
 #include "output/file_io.h"
 
 namespace qv {
-
-namespace {
-
-constexpr std::uint32_t kDotsPerMeter = 3780;  // 96 dpi
-
-void put16(std::string& out, std::uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// The file header and BITMAPINFOHEADER of an uncompressed bitmap.
-void bitmapHeaders(std::string& out, std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint32_t colours,
-                   std::uint32_t imageBytes) {
-    const std::uint32_t dataOffset = 14 + 40 + colours * 4;
-    out += "BM";
-    put32(out, dataOffset + imageBytes);
-    put32(out, 0);
-    put32(out, dataOffset);
-    put32(out, 40);
-    put32(out, w);
-    put32(out, h);
-    put16(out, 1);
-    put16(out, bits);
-    put32(out, 0);
-    put32(out, imageBytes);
-    put32(out, kDotsPerMeter);
-    put32(out, kDotsPerMeter);
-    put32(out, colours);
-    put32(out, colours);
-}
-
-}  // namespace
 
 GlyphSurface::GlyphSurface(const GlyphFont& font, PictureLimits limits) : font_(font), limits_(limits) {}
 
@@ -207,8 +171,8 @@ std::string GlyphSurface::bitmapFile() const {
     const std::uint32_t rowBytes = (w + 31) / 32 * 4;
     out.reserve(62 + std::size_t{rowBytes} * h);
     bitmapHeaders(out, w, h, 1, 2, rowBytes * h);
-    put32(out, 0x00FFFFFF);  // index 0 white (blue, green, red, reserved)
-    put32(out, 0x00000000);  // index 1 black
+    putLittle32(out, 0x00FFFFFF);  // index 0 white (blue, green, red, reserved)
+    putLittle32(out, 0x00000000);  // index 1 black
     std::string row(rowBytes, '\0');
     for (int y = height_; y-- > 0;) {
         std::fill(row.begin(), row.end(), '\0');
