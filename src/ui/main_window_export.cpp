@@ -41,6 +41,29 @@ int pictureNumber(const QString& name) {
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// The page for a printer: printing lays out a copy of the document, which
+// asks this one for its pictures, so they are read here from the work folder
+// at their own size (an added resource would not reach the copy).
+class PrintedPage final : public QTextDocument {
+public:
+    explicit PrintedPage(QString folder) : folder_(std::move(folder)) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type == QTextDocument::ImageResource) {
+            const QString file = QFileInfo(name.path()).fileName();
+            if (pictureNumber(file) > 0) {
+                const QImage picture(folder_ + file);
+                if (!picture.isNull()) return picture;
+            }
+        }
+        return QTextDocument::loadResource(type, name);
+    }
+
+private:
+    QString folder_;
+};
+
 void toClipboard(const std::string& utf8) { QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8)); }
 
 }  // namespace
@@ -177,17 +200,11 @@ void TForm1::savePicture(int number) {
 void TForm1::renderPage(QPrinter& printer) {
     const std::string path = page_.pagePath();
     const std::string bytes = readFile(QFile::decodeName(path.c_str()));
-    QTextDocument doc;
+    // The pictures at their own size, whatever the view's zoom.
+    PrintedPage doc(workDir_);
     doc.setBaseUrl(QUrl::fromLocalFile(workDir_));
     // The page as the view reads it: long tables and lines shortened with a note naming the page file.
     doc.setHtml(PageView::viewHtml(bytes, QFile::decodeName(path.c_str())));
-    // The pictures at their own size, whatever the view's zoom.
-    for (const std::string& reference : pictureReferences(bytes)) {
-        const QString file = QString::fromLatin1(reference.data(), static_cast<qsizetype>(reference.size()));
-        const QImage picture(workDir_ + file);
-        if (!picture.isNull())
-            doc.addResource(QTextDocument::ImageResource, doc.baseUrl().resolved(QUrl(file)), picture);
-    }
     doc.print(&printer);
 }
 

@@ -287,7 +287,16 @@ TEST_F(ExportTest, ThePageIsExportedAndPrintedAsPdfWithItsPictures) {
     const std::string bytes = readBytes(pdf);
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_GT(pdfPages(bytes), 0);
-    EXPECT_NE(bytes.find("/Subtype /Image"), std::string::npos) << "the pictures are in the PDF";
+    // The pictures are in it at their own size (a picture that could not be
+    // read would be a small placeholder).
+    for (int number : {1, 2}) {
+        const QImage picture(w().workDir() + QStringLiteral("pict%1.bmp").arg(number));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_NE(bytes.find("/Width " + std::to_string(picture.width()) + "\n/Height " +
+                             std::to_string(picture.height())),
+                  std::string::npos)
+            << "picture " << number << " (" << picture.width() << " x " << picture.height() << ") is not in the PDF";
+    }
 
     // Print: a cancelled dialog prints nothing; a printer set up prints the page.
     const QString printed = dir_.path() + "/printed.pdf";
