@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -64,6 +65,11 @@ int QtDialogs::chooseItem(QWidget* parent, const QString& caption, const QString
     bool ok = false;
     const QString item = QInputDialog::getItem(parent, caption, label, items, 0, false, &ok);
     return ok ? static_cast<int>(items.indexOf(item)) : -1;
+}
+
+bool QtDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace qv

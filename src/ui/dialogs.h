@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace qv {
@@ -34,6 +35,8 @@ public:
     // index, or -1 when cancelled.
     virtual int chooseItem(QWidget* parent, const QString& caption, const QString& label,
                            const QStringList& items) = 0;
+    // The printer and its settings chosen in the print dialog; false when cancelled.
+    virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The real thing: QMessageBox and QFileDialog. The questions are Russian, so
@@ -48,6 +51,7 @@ public:
                          const QString& filter) override;
     void showError(QWidget* parent, const QString& caption, const QString& message) override;
     int chooseItem(QWidget* parent, const QString& caption, const QString& label, const QStringList& items) override;
+    bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace qv

@@ -82,6 +82,7 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
     createToolBar();
     createCentralWidget();
     view_ = new PageView(WebBrowser1, workDir_);
+    view_->setLineStarts([this] { return results_.lineStarts(); });
     restoreZoom();
     statusBar()->setObjectName("StatusBar1");
     restoreSettings();
@@ -107,9 +108,10 @@ TForm1::TForm1(const AppFolders& folders, Dialogs& dialogs, QWidget* parent)
                                .arg(QDir::toNativeSeparators(withSlash(folders.work)),
                                     QDir::toNativeSeparators(workDir_)));
     guarded([this] {
-        startSession(session_, localPath(workDir_), page_);
+        startSession(session_, localPath(workDir_), results_);
         showPage();
     });
+    updateExportActions();
     if (firstStart_) showWelcome();
     Edit1->setFocus();
 }
@@ -155,6 +157,7 @@ void TForm1::updatePage() {
     followEnd_ = true;
     showNewPart();
     if (cancelled_) return;  // the status bar already says so
+    updateExportActions();
     const CommandOutcome& failure = lastRun_.failure;
     if (failure.failed())
         status(errorStatusText(failure));
@@ -236,9 +239,10 @@ void TForm1::startAfresh() {
     currentFile_.clear();
     setModified(false);
     guarded([this] {
-        page_.resetPage();
+        results_.resetPage();
         showPage();
     });
+    updateExportActions();
     status(tr("New work."), 4000);
 }
 

@@ -18,11 +18,14 @@
 #include "ui/app_paths.h"
 #include "ui/folder_lock.h"
 #include "ui/recovery_store.h"
+#include "ui/result_index.h"
 #include "workspace/session.h"
 
 class QAction;
 class QLabel;
 class QMenu;
+class QPoint;
+class QPrinter;
 class QPlainTextEdit;
 class QSplitter;
 class QTextBrowser;
@@ -134,6 +137,37 @@ public:
     void pageTop();
     void pageEnd();
 
+    // Results taken away (main_window_export.cpp). A place on the page
+    // (viewport coordinates of the view) names the line whose results are
+    // there and the picture under it (0 for none).
+    struct PageTarget {
+        int line = -1;
+        int picture = 0;
+    };
+    PageTarget targetAt(const QPoint& viewportPosition) const;
+    // The page's context menu at that place (the caller owns it).
+    QMenu* pageMenu(const QPoint& viewportPosition);
+    // Edit > Copy as text / LaTeX: the last result; Save picture as: the last picture.
+    void copyAsText();
+    void copyAsLatex();
+    void savePictureAs();
+    void copyText(int line);
+    void copyLatex(int line);
+    // PNG (the bitmap the page shows) or SVG (drawn again through the vector
+    // surface), by the chosen name's ending.
+    void savePicture(int number);
+    // Edit > Copy all as LaTeX: every result of the work as one document.
+    void copyAllAsLatex();
+    // File > Print and Export PDF: the page as the view reads it, pictures at their own size.
+    void printPage();
+    void exportPdf();
+    const ResultIndex& results() const { return results_; }
+    QAction* copyTextAction() const { return CopyText1; }
+    QAction* copyLatexAction() const { return CopyLatex1; }
+    QAction* copyAllLatexAction() const { return CopyAllLatex1; }
+    QAction* savePictureAction() const { return SavePicture1; }
+    QAction* exportPdfAction() const { return ExportPdf1; }
+
     // Loads the whole output page into the view and brings its end into sight.
     // Throws IoError when the page cannot be read.
     void showPage();
@@ -193,6 +227,10 @@ private:
     // After the save question: starts afresh and replays `path` as the current work file.
     void openAsCurrent(const QString& path);
     void fillRecentMenu();
+    // Enables the copy and save actions for what the work holds now.
+    void updateExportActions();
+    // Lays the page out on `printer` (a printer or a PDF file).
+    void renderPage(QPrinter& printer);
 
     // Runs `work`; an input/output failure (or any other exception) is shown in
     // a message box and gives false.
@@ -244,6 +282,7 @@ private:
     Options options_;  // what the menu shows; copied into the session as each run starts
     QtSurfaceFactory pictures_;
     HtmlPage page_;
+    ResultIndex results_{page_};  // the session's output: the page, then the results kept for copying
     PageView* view_ = nullptr;
     bool busy_ = false;           // a command or a replay is running
     bool workerRunning_ = false;  // the worker thread has not yet ended
@@ -301,6 +340,12 @@ private:
     QAction* PageEnd1 = nullptr;
     QAction* Forget1 = nullptr;
     QAction* Clearpage1 = nullptr;
+    QAction* CopyText1 = nullptr;
+    QAction* CopyLatex1 = nullptr;
+    QAction* CopyAllLatex1 = nullptr;
+    QAction* SavePicture1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* ExportPdf1 = nullptr;
     QSplitter* Splitter1 = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;

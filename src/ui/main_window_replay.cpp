@@ -118,6 +118,7 @@ void TForm1::runLines(std::vector<std::string> lines, bool replay) {
 }
 
 bool TForm1::runOnWorker(const std::string& line) {
+    results_.beginLine();  // before the worker writes: where the line's part of the page begins
     LongTaskProgress progress(session_, this);
     running_ = &progress;
     connect(&progress, &LongTaskProgress::shown, this,

@@ -83,6 +83,17 @@ void TForm1::createActions() {
                       &TForm1::zoomReset);
     PageTop1 = make("PageTop1", tr("Page &top"), none, QKeySequence(Qt::CTRL | Qt::Key_Home), &TForm1::pageTop);
     PageEnd1 = make("PageEnd1", tr("Page &end"), none, QKeySequence(Qt::CTRL | Qt::Key_End), &TForm1::pageEnd);
+    CopyText1 = make("CopyText1", tr("Copy as &text"), none, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                     &TForm1::copyAsText);
+    CopyLatex1 = make("CopyLatex1", tr("Copy as &LaTeX"), none, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+                      &TForm1::copyAsLatex);
+    CopyAllLatex1 = make("CopyAllLatex1", tr("Copy &all as LaTeX"), none,
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L), &TForm1::copyAllAsLatex);
+    SavePicture1 = make("SavePicture1", tr("Save p&icture as..."), none,
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::savePictureAs);
+    Print1 = make("Print1", tr("Pr&int..."), none, QKeySequence::Print, &TForm1::printPage);
+    ExportPdf1 = make("ExportPdf1", tr("E&xport PDF..."), none, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                      &TForm1::exportPdf);
     // Ctrl+= as well, for keyboards where plus needs Shift.
     ZoomIn1->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
 
@@ -116,12 +127,21 @@ void TForm1::createMenus() {
     file->addAction(Savepage1);
     file->addAction(Openwork1);
     file->addAction(Restorework1);
+    file->addSeparator();
+    file->addAction(Print1);
+    file->addAction(ExportPdf1);
+    file->addSeparator();
     Examples1 = file->addMenu(tr("&Examples"));
     Examples1->setObjectName("Examples1");
     connect(Examples1, &QMenu::aboutToShow, this, &TForm1::fillExamplesMenu);
     file->addSeparator();
     file->addAction(Close1);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(CopyText1);
+    edit->addAction(CopyLatex1);
+    edit->addAction(CopyAllLatex1);
+    edit->addAction(SavePicture1);
+    edit->addSeparator();
     edit->addAction(Forget1);
     edit->addAction(Clearpage1);
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -207,6 +227,14 @@ void TForm1::createCentralWidget() {
     WebBrowser1->setObjectName("WebBrowser1");
     WebBrowser1->setOpenLinks(false);  // the page is the record of the work; nothing navigates away from it
     WebBrowser1->setOpenExternalLinks(false);
+    // Its context menu adds the copies and the picture of the result under the pointer.
+    WebBrowser1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WebBrowser1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // A scroll area gives the place in its viewport's coordinates.
+        QMenu* menu = pageMenu(at);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(WebBrowser1->viewport()->mapToGlobal(at));
+    });
     WebBrowser1->installEventFilter(this);
     WebBrowser1->viewport()->installEventFilter(this);  // Ctrl+wheel zooms text and pictures together
     QScrollBar* bar = WebBrowser1->verticalScrollBar();

@@ -74,6 +74,8 @@ void PageView::reload(const std::string& pagePath) {
     shown_ = 0;
     newPartStart_ = -1;
     pictures_.clear();
+    pieces_.clear();
+    lineStarts_ = starts_ ? starts_() : std::vector<std::size_t>{};
     // The header and every command's fragment go through the same path, so a
     // page reloaded whole looks as the one built up command by command.
     view_->setHtml(QString());
@@ -96,6 +98,7 @@ std::string PageView::update(const std::string& pagePath) {
     const QByteArray added = file.readAll();
     if (file.error() != QFileDevice::NoError) throw IoError(pagePath, "cannot read file");
     std::string bytes(added.constData(), static_cast<std::size_t>(added.size()));
+    lineStarts_ = starts_ ? starts_() : std::vector<std::size_t>{};
     refreshChangedPictures();
     QTextCursor end(view_->document());
     end.movePosition(QTextCursor::End);
@@ -108,14 +111,34 @@ std::string PageView::update(const std::string& pagePath) {
 
 void PageView::insert(const std::string& bytes, const QString& pagePath) {
     if (bytes.empty()) return;
+    // Cut where a line's part begins; the pieces go in one after another as
+    // the fragments of single commands do.
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        std::size_t to = bytes.size();
+        const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), shown_);
+        if (next != lineStarts_.end() && *next - shown_ < to - from) to = from + (*next - shown_);
+        insertPiece(bytes.substr(from, to - from), pagePath);
+        from = to;
+    }
+}
+
+void PageView::insertPiece(const std::string& bytes, const QString& pagePath) {
     QTextCursor end(view_->document());
     end.movePosition(QTextCursor::End);
     // Inserted HTML continues the last line; a paragraph starts a line of its
     // own, as it does when the page is read whole.
     if (!end.block().text().isEmpty() && startsWithParagraph(bytes)) end.insertBlock();
+    pieces_.emplace_back(end.position(), shown_);
     trackPictures(bytes);  // before the markup, so a scaled picture is there when the view reads it
     end.insertHtml(viewHtml(bytes, pagePath));
     shown_ += bytes.size();
+}
+
+std::size_t PageView::pageOffsetAt(int position) const {
+    const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), position,
+                                        [](int p, const std::pair<int, std::size_t>& piece) { return p < piece.first; });
+    return after == pieces_.begin() ? 0 : std::prev(after)->second;
 }
 
 PageView::FileState PageView::stateOf(const QString& path) {

@@ -3,13 +3,17 @@
 // last looked, so its update costs the size of the new fragment, not of the
 // page. Invariant: `shownBytes()` is the length of the page file that the view
 // reflects; a file that became shorter (a new page) is shown whole again.
+// Each line's part of the page is inserted as a piece of its own, so a place
+// in the view tells where in the page file its piece began.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <string>
+#include <vector>
 
 class QImage;
 class QTextBrowser;
@@ -34,6 +38,13 @@ public:
     std::string update(const std::string& pagePath);
     std::size_t shownBytes() const { return shown_; }
 
+    // Gives where the lines' parts of the page file begin (ascending); each
+    // reading of the page asks it and inserts pieces cut at those offsets.
+    void setLineStarts(std::function<std::vector<std::size_t>()> starts) { starts_ = std::move(starts); }
+    // The page-file offset where the piece that holds document position
+    // `position` begins; 0 before the first piece.
+    std::size_t pageOffsetAt(int position) const;
+
     // Shows every picture `scale` times its size (the files stay as they are);
     // 1 is their own size. Pictures added later are shown at the same scale.
     void setPictureScale(double scale);
@@ -56,6 +67,7 @@ private:
     QImage shownPicture(const QString& name) const;
     void addPictureResource(const QString& name);
     void insert(const std::string& bytes, const QString& pagePath);
+    void insertPiece(const std::string& bytes, const QString& pagePath);
     // Notes the pictures a piece of the page shows, with the state of their files.
     void trackPictures(const std::string& bytes);
     // Shows anew a picture whose file changed since it was shown (the same
@@ -71,6 +83,10 @@ private:
     double scale_ = 1.0;
     int newPartStart_ = -1;  // document position where the last update's part begins; -1 for none
     QHash<QString, FileState> pictures_;  // picture name -> state of its file when shown
+    std::function<std::vector<std::size_t>()> starts_;
+    std::vector<std::size_t> lineStarts_;  // as starts_ gave them for the reading under way
+    // Each piece inserted: the document position where it begins, and its page-file offset.
+    std::vector<std::pair<int, std::size_t>> pieces_;
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -54,6 +55,23 @@ public:
     void showError(QWidget*, const QString& caption, const QString& message) override {
         captions << caption;
         errors << message;
+    }
+
+    // Print dialogs: false cancels; true prints into `printFile` as PDF.
+    std::deque<bool> printAnswers;
+    QString printFile;
+    bool setUpPrinter(QWidget*, QPrinter& printer) override {
+        if (printAnswers.empty()) {
+            ADD_FAILURE() << "unexpected print dialog";
+            return false;
+        }
+        const bool ok = printAnswers.front();
+        printAnswers.pop_front();
+        if (ok) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+        }
+        return ok;
     }
 
     int chooseItem(QWidget*, const QString&, const QString&, const QStringList& items) override {

@@ -177,6 +177,7 @@ TEST(HelpPages, TheManualNamesEveryKeywordOperatorAndErrorMessage) {
         "New work", "Save work", "Save work as", "Save page", "Add work", "Restore previous work", "Examples",
         "Close", "\"red\" strings", "allow long tasks", "Cancel", "status bar",
         "Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "F1", "tempwork.lwk", "recovery.lwk", "page001.html", ".lwk",
+        "Copy as text", "Copy as LaTeX", "Copy all as LaTeX", "Save picture as", "Print...", "Export PDF...",
     };
     for (const char* m : mentioned) EXPECT_TRUE(manual.contains(QString::fromUtf8(m))) << m;
     for (int code = ErrSyntax; code <= ErrLongTask; ++code) {
