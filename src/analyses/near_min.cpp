@@ -200,10 +200,11 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
     // Beside the exact search, it starts a little later, so that the searches
     // that end at once do not share their core.
     std::future<std::vector<int>> improved;
+    std::atomic<bool> exactEnded{false};  // without a cover (a chart too large for it): no reason to wait
     if (twoThreads) {
         const auto start = after(std::min(params.seconds * kNearMinExactShare / 4.0, kNearMinLocalDelay));
-        improved = std::async(std::launch::async, [&localCover, &improving, start] {
-            while (std::chrono::steady_clock::now() < start && !improving.stopRequested()) {
+        improved = std::async(std::launch::async, [&localCover, &improving, &exactEnded, start] {
+            while (std::chrono::steady_clock::now() < start && !exactEnded.load() && !improving.stopRequested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             return improving.stopRequested() ? std::vector<int>{} : localCover();
@@ -222,6 +223,7 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
         throw;
     }
     if (found.state == cover::CoverState::Ok) stopLocal.store(true);
+    exactEnded.store(true);
     std::vector<int> better;
     if (improved.valid()) better = improved.get();
 
