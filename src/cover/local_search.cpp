@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace qv::cover {
@@ -74,7 +76,7 @@ public:
 
     std::vector<int> run(const std::vector<int>& start, const LocalSearchParams& params) {
         for (int j : start) {
-            if (j >= 0 && j < columns_ && !inCover_[static_cast<std::size_t>(j)]) add(j);
+            if (j >= 0 && j < columns_ && !inCover_[static_cast<std::size_t>(j)]) add(j, 0);
         }
         if (!open_.empty()) return start;  // not a cover: nothing to improve from
         std::vector<int> best = cover_;
@@ -94,8 +96,7 @@ public:
             drop(pickToDrop(tabu), step);
             const int row = open_[static_cast<std::size_t>(random() % open_.size())];
             const int j = pickToAdd(row);
-            add(j);
-            stamp_[static_cast<std::size_t>(j)] = step;
+            add(j, step);
             tabu = j;
             for (int r : open_) {
                 ++weight_[static_cast<std::size_t>(r)];
@@ -127,28 +128,42 @@ private:
         return -1;
     }
 
-    void add(int j) {
+    // The columns of the cover ranked for dropping, best first: only a move
+    // changes their scores (an open row lies in no column of the cover).
+    using Rank = std::tuple<std::int64_t, long long, int>;
+    Rank rank(int j) const { return {-score_[static_cast<std::size_t>(j)], stamp_[static_cast<std::size_t>(j)], j}; }
+    void rescore(int k, std::int64_t change) {
+        ranked_.erase(rank(k));
+        score_[static_cast<std::size_t>(k)] += change;
+        ranked_.insert(rank(k));
+    }
+
+    void add(int j, long long step) {
         for (int r : rowsOf(j)) {
             const std::int64_t w = weight_[static_cast<std::size_t>(r)];
             int& count = count_[static_cast<std::size_t>(r)];
             if (count == 0) {
                 closeRow(r);
                 for (int k : columnsOf(r)) {
-                    if (k != j) score_[static_cast<std::size_t>(k)] -= w;
+                    score_[static_cast<std::size_t>(k)] -= k != j ? w : 0;
+                    canAdd_[static_cast<std::size_t>(k)] = 1;
                 }
-            } else if (count == 1) {
-                score_[static_cast<std::size_t>(soleCover(r))] += w;
+            } else {
+                if (count == 1) rescore(soleCover(r), w);
+                for (int k : columnsOf(r)) canAdd_[static_cast<std::size_t>(k)] = 1;
             }
             ++count;
-            for (int k : columnsOf(r)) canAdd_[static_cast<std::size_t>(k)] = 1;
         }
         score_[static_cast<std::size_t>(j)] = -score_[static_cast<std::size_t>(j)];
+        stamp_[static_cast<std::size_t>(j)] = step;
+        ranked_.insert(rank(j));
         inCover_[static_cast<std::size_t>(j)] = 1;
         coverPos_[static_cast<std::size_t>(j)] = static_cast<int>(cover_.size());
         cover_.push_back(j);
     }
 
     void drop(int j, long long step) {
+        ranked_.erase(rank(j));
         inCover_[static_cast<std::size_t>(j)] = 0;
         const int at = coverPos_[static_cast<std::size_t>(j)];
         const int last = cover_.back();
@@ -163,12 +178,13 @@ private:
             if (count == 0) {
                 openRow(r);
                 for (int k : columnsOf(r)) {
-                    if (k != j) score_[static_cast<std::size_t>(k)] += w;
+                    score_[static_cast<std::size_t>(k)] += k != j ? w : 0;
+                    canAdd_[static_cast<std::size_t>(k)] = 1;
                 }
-            } else if (count == 1) {
-                score_[static_cast<std::size_t>(soleCover(r))] -= w;
+            } else {
+                if (count == 1) rescore(soleCover(r), -w);
+                for (int k : columnsOf(r)) canAdd_[static_cast<std::size_t>(k)] = 1;
             }
-            for (int k : columnsOf(r)) canAdd_[static_cast<std::size_t>(k)] = 1;
         }
         score_[static_cast<std::size_t>(j)] = -score_[static_cast<std::size_t>(j)];
         canAdd_[static_cast<std::size_t>(j)] = 0;
@@ -184,12 +200,9 @@ private:
     }
 
     int pickToDrop(int tabu) const {
-        int chosen = -1;
-        for (int j : cover_) {
-            if (j == tabu && cover_.size() > 1) continue;
-            if (chosen < 0 || better(j, chosen)) chosen = j;
-        }
-        return chosen;
+        auto it = ranked_.begin();
+        if (std::get<2>(*it) == tabu && ranked_.size() > 1) ++it;
+        return std::get<2>(*it);
     }
 
     int pickToAdd(int row) const {
@@ -210,6 +223,7 @@ private:
     std::vector<int> coverPos_, count_, openPos_, cover_, open_;
     std::vector<long long> stamp_;
     std::vector<std::int64_t> score_, weight_;
+    std::set<Rank> ranked_;
 };
 
 }  // namespace
