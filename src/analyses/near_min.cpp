@@ -1,13 +1,16 @@
 // Near-minimal forms (near_min.h): the chart of the exact forms, the exact
-// search under a deadline, and where it cannot run or stops without a cover,
-// a greedy cover. Every cover is made irredundant here, and the bound is the
+// search under a deadline, and a local search from a greedy cover beside it
+// or after it. Every cover is made irredundant here, and the bound is the
 // larger of the search's and a set of true rows pairwise without a common
-// prime (each needs a term of its own).
+// prime (each needs a term of its own). The local search's thread reads only
+// the chart and ends before the chart goes.
 #include "analyses/near_min.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <future>
 #include <queue>
 #include <thread>
 #include <utility>
@@ -15,6 +18,7 @@
 
 #include "analyses/min_chart.h"
 #include "cover/cover.h"
+#include "cover/local_search.h"
 
 namespace qv {
 
@@ -143,14 +147,6 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
     for (int index : layout.inputs) result.form.inputs.push_back(vector.alphabet.names[static_cast<std::size_t>(index)]);
 
     const RowSets sets = readRowSets(vector, layout, rowCount, form);
-    // The search's time: the budget, or less where the caller's deadline comes first.
-    LongTaskControl control;
-    control.cancel = params.control.cancel;
-    control.progress = params.control.progress;
-    const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(params.seconds));
-    control.deadline = std::min(params.control.deadline, std::chrono::steady_clock::now() + budget);
-
     // The primes stop only at the caller's cancel or deadline: without them no form can be given.
     GluingRun gluing;
     gluing.control = &params.control;
@@ -168,10 +164,68 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
 
     const int rows = static_cast<int>(sets.onRows.size());
     const Columns columns = chartColumns(primes, sets.onRows, n, rowCount);
+    // The time of both searches: the budget from now, or less where the caller's deadline comes first.
+    const bool twoThreads = kSecondThread && std::thread::hardware_concurrency() >= 2;
+    const auto now = std::chrono::steady_clock::now();
+    const auto after = [now](double seconds) {
+        return now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    const auto deadline = std::min(params.control.deadline, after(params.seconds));
+    LongTaskControl control;
+    control.cancel = params.control.cancel;
+    control.progress = params.control.progress;
+    control.onPoll = params.control.onPoll;
+    control.deadline = twoThreads ? deadline : std::min(deadline, after(params.seconds * kNearMinExactShare));
+
+    // The local search's own stop: the caller's cancel, passed on by its poll
+    // (the caller's hook belongs to the caller's thread), the deadline, or the
+    // exact search's end.
+    std::atomic<bool> stopLocal{false};
+    LongTaskControl improving;
+    improving.cancel = &stopLocal;
+    improving.deadline = deadline;
+    const std::atomic<bool>* callerCancel = params.control.cancel;
+    improving.onPoll = [callerCancel, &stopLocal] {
+        if (callerCancel && callerCancel->load(std::memory_order_relaxed)) stopLocal.store(true);
+    };
+    cover::LocalSearchParams local;
+    local.control = &improving;
+    // The local search's cover: from a greedy one, irredundant; empty where
+    // some row has no column or the search was stopped before it began.
+    const auto localCover = [&] {
+        std::vector<int> start = irredundant(rows, columns, greedyCover(rows, columns));
+        if (start.empty() || improving.stopRequested()) return start;
+        return irredundant(rows, columns, cover::improveCover(rows, columns, start, local));
+    };
+    // Beside the exact search, it starts a little later, so that the searches
+    // that end at once do not share their core.
+    std::future<std::vector<int>> improved;
+    std::atomic<bool> exactEnded{false};  // without a cover (a chart too large for it): no reason to wait
+    if (twoThreads) {
+        const auto start = after(std::min(params.seconds * kNearMinExactShare / 4.0, kNearMinLocalDelay));
+        improved = std::async(std::launch::async, [&localCover, &improving, &exactEnded, start] {
+            while (std::chrono::steady_clock::now() < start && !exactEnded.load() && !improving.stopRequested()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return improving.stopRequested() ? std::vector<int>{} : localCover();
+        });
+    }
+
     cover::CoverParams coverParams;
     coverParams.control = &control;
-    if (kSecondThread && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
-    const cover::CoverResult found = cover::minimumCover(rows, columns, coverParams);
+    if (twoThreads) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    cover::CoverResult found;
+    try {
+        found = cover::minimumCover(rows, columns, coverParams);
+    } catch (...) {
+        stopLocal.store(true);
+        if (improved.valid()) improved.wait();
+        throw;
+    }
+    if (found.state == cover::CoverState::Ok) stopLocal.store(true);
+    exactEnded.store(true);
+    std::vector<int> better;
+    if (improved.valid()) better = improved.get();
 
     std::vector<int> chosen;
     int bound = 0;
@@ -188,8 +242,9 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
         case cover::CoverState::TooLarge: break;
     }
     if (found.state != cover::CoverState::Ok) {
-        const std::vector<int> greedy = irredundant(rows, columns, greedyCover(rows, columns));
-        if (chosen.empty() || (!greedy.empty() && greedy.size() < chosen.size())) chosen = greedy;
+        if (!twoThreads) better = localCover();
+        if (better.empty()) better = irredundant(rows, columns, greedyCover(rows, columns));
+        if (chosen.empty() || (!better.empty() && better.size() < chosen.size())) chosen = better;
         if (chosen.empty()) return refuse(MinFormStatus::NoCover);
         bound = std::max(bound, independentRows(columns, rowColumns(rows, columns)));
     }

@@ -107,8 +107,9 @@ TEST(NearMinimalForms, AreSoundAndBoundedByTheMinimumWithAndWithoutTime) {
     }
 }
 
-// Functions whose exact search does not finish in the time given: the form is
-// still sound, and its bound at least what any true rows pairwise without a
+// Functions whose exact search does not finish in the time given (none, a
+// little, or enough for the local search beside or after it to move many
+// times): the form is still sound, and its bound at least what any true rows pairwise without a
 // common prime prove is never passed by the size.
 TEST(NearMinimalForms, StoppedSearchesOnLargerFunctionsGiveSoundForms) {
     std::mt19937_64 rng(4343);
@@ -116,7 +117,7 @@ TEST(NearMinimalForms, StoppedSearchesOnLargerFunctionsGiveSoundForms) {
     for (const RandomCase& c : cases) {
         const Tfuncvector v = testing::randomVector(c.inputs, c.density, rng, c.dontCare);
         for (const MinFormKind form : {kDnf, kCnf}) {
-            for (const double seconds : {0.0, 0.05}) {
+            for (const double seconds : {0.0, 0.05, 0.3}) {
                 const std::string label =
                     std::to_string(c.inputs) + " inputs " + (form == kDnf ? "dnf " : "cnf ") + std::to_string(seconds);
                 expectSoundForm(form, v, nearForm(form, v, seconds), label);
