@@ -30,9 +30,11 @@ enum class MinFormStatus {
 // Without long tasks, a minimal form is computed when its cover search ends
 // within this many steps (cover::CoverParams::workBudget). Counted in the
 // search's own steps, the same function gives the same answer on every run
-// and machine, whatever the load. About one second of search on a 2-core
-// machine (bench/short_task_budget.cpp measures it).
-inline constexpr long long kShortTaskWork = 10000;
+// and machine, whatever the load. About a second of search on a 2-core
+// machine: refused random functions of 9 and 10 inputs took a median of 0.61
+// and 0.77 s, at most 0.95 s, while none of 6 to 8 inputs was refused
+// (bench/short_task_budget.cpp; a loaded machine stretches the wall time).
+inline constexpr long long kShortTaskWork = 15000;
 // Without long tasks, a gluing that finds more primes than this ends at once:
 // their chart alone would take longer to build than the budget lasts.
 inline constexpr std::size_t kShortTaskMaxPrimes = std::size_t{1} << 16;
