@@ -33,20 +33,16 @@ constexpr int kMaxInputs = 5;
 }
 
 void compare(const char* form, const qv::Tfuncvector& searched, const qv::Tfuncvector& given,
-             qv::min_forms_reference::ExhaustiveResult (*reference)(const qv::Tfuncvector&, bool),
+             qv::min_forms_reference::ExhaustiveResult (*reference)(const qv::Tfuncvector&),
              qv::MinFormResult (*solver)(const qv::Tfuncvector&, const qv::MinFormParams&)) {
     if (qv::min_forms_reference::primes(searched).size() > kMaxPrimes) return;
-    // Both with long tasks allowed and refused: the limit must fall on the same functions.
+    // Both with long tasks allowed and without: a short task's budget is far
+    // above what these take, so both give the form.
+    const auto expected = reference(given);
     for (bool allow : {true, false}) {
-        const auto expected = reference(given, allow);
         qv::MinFormParams params;
         params.allowLongTasks = allow;
         const auto actual = solver(given, params);
-        if (expected.refused) {
-            if (actual.status != qv::MinFormStatus::LongTaskRefused || !actual.text().empty())
-                fail(form, given, "(refused)", actual.text());
-            continue;
-        }
         if (actual.status != qv::MinFormStatus::Ok) fail(form, given, expected.text, "(not Ok)");
         if (actual.text() != expected.text) fail(form, given, expected.text, actual.text());
     }

@@ -15,7 +15,8 @@ set -euo pipefail
 # texlive-luatex and texlive-latex-base give lualatex, which the test of the
 # runner's --latex compiles each example's document with (pdflatex with its
 # Cyrillic fonts would need texlive-lang-cyrillic besides: not installed here).
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
+# python3 runs the test of short tasks through the runner's program (tests/cli/short_tasks_test.py).
+packages=(python3 g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core
           coinor-libclp-dev zlib1g-dev libbz2-dev liblapack-dev libblas-dev
           dpkg-dev file desktop-file-utils appstream clang libclang-rt-14-dev chromium time emscripten
           texlive-latex-base texlive-luatex)

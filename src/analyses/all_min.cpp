@@ -131,10 +131,15 @@ private:
 
 AllMinResult allMinimalForms(const Tfuncvector& vector, const MinFormParams& params, MinFormKind form) {
     AllMinResult result;
-    const MinFormParams searchParams{params.allowLongTasks, params.control, false};
+    MinFormParams searchParams = params;
+    searchParams.recordSteps = false;
     const MinFormResult first = form == MinFormKind::Disjunctive ? minDnf(vector, searchParams) : minCnf(vector, searchParams);
     result.status = first.status;
-    if (first.status != MinFormStatus::Ok) return result;
+    if (first.status != MinFormStatus::Ok) {
+        result.stoppedBest = first.stoppedBest;
+        result.stoppedBound = first.stoppedBound;
+        return result;
+    }
     result.terms = static_cast<int>(first.terms.size());
 
     // The chart as the search read it (its limits have passed).

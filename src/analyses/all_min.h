@@ -26,6 +26,10 @@ struct AllMinResult {
     std::vector<MinFormResult> forms;  // the first kMaxListedForms, in the tie-break's order
     long long count = 0;               // all minimal forms
     int terms = 0;                     // the terms (clauses) of each
+    // Where the minimal form's own search was stopped or passed the short-task
+    // budget: what it had found and proved (MinFormResult::stoppedBest, stoppedBound).
+    int stoppedBest = 0;
+    int stoppedBound = 0;
 };
 
 AllMinResult allMinDnf(const Tfuncvector& vector, const MinFormParams& params);

@@ -65,16 +65,13 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
     MinFormSteps* steps = nullptr;
     if (params.recordSteps) steps = &result.steps.emplace();
 
-    // Without long tasks the primes' search ends as soon as it finds one prime
-    // too many; with them it polls the control once it has grown long.
+    // The primes' search polls the control once it has grown long; without
+    // long tasks it ends once it has more primes than a short task can chart.
     GluingRun gluing;
-    if (params.allowLongTasks) {
-        gluing.control = &params.control;
-        gluing.quietImplicants = kShortGluingImplicants;
-        gluing.quietPrimes = kShortTaskPrimes;
-    } else {
-        gluing.maxPrimes = kShortTaskPrimes;
-    }
+    gluing.control = &params.control;
+    gluing.quietImplicants = kShortGluingImplicants;
+    gluing.quietPrimes = kShortGluingImplicants;
+    if (!params.allowLongTasks) gluing.maxPrimes = kShortTaskMaxPrimes;
     // The gluing stages where they are shown; otherwise the same primes in the
     // same order from splitting the table, which never meets the implicants
     // that are not prime (millions for some functions of 16 inputs).
@@ -89,9 +86,6 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
         case GluingRun::Outcome::TooManyPrimes: return refuse(MinFormStatus::LongTaskRefused);
     }
     if (steps) steps->primes = primes;
-    if (primes.size() > kShortTaskPrimes && !params.allowLongTasks) {
-        return refuse(MinFormStatus::LongTaskRefused);
-    }
     if (sets.onRows.empty()) return result;  // no term: "0", or the CNF's "1"
 
     const std::vector<std::vector<int>> columns = chartColumns(primes, sets.onRows, n, rowCount);
@@ -103,16 +97,22 @@ MinFormResult minimalForm(const Tfuncvector& vector, const MinFormParams& params
         }
         steps->essential = essentialPrimes(steps->chart, primes.size());
     }
-    const bool longTask = primes.size() > kShortTaskPrimes;
+    // A short task counts its steps on one thread; a long one may take a
+    // second thread for the lookahead.
     cover::CoverParams coverParams;
-    coverParams.control = longTask ? &params.control : nullptr;
-    if (longTask && kSecondThread && std::thread::hardware_concurrency() >= 2) coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    coverParams.control = &params.control;
+    if (!params.allowLongTasks) {
+        coverParams.workBudget = params.shortTaskWork;
+    } else if (kSecondThread && std::thread::hardware_concurrency() >= 2) {
+        coverParams.lookaheadAfter = cover::kLookaheadCheckTime;
+    }
     const cover::CoverResult found = cover::minimumCover(static_cast<int>(sets.onRows.size()), columns, coverParams);
     switch (found.state) {
         case cover::CoverState::Ok: break;
         case cover::CoverState::TooLarge: return refuse(MinFormStatus::TooLarge);
         case cover::CoverState::Stopped:
-            refuse(MinFormStatus::Stopped);
+        case cover::CoverState::OverBudget:
+            refuse(found.state == cover::CoverState::Stopped ? MinFormStatus::Stopped : MinFormStatus::LongTaskRefused);
             result.stoppedBest = static_cast<int>(found.best.size());
             result.stoppedBound = found.lowerBound;
             return result;

@@ -22,13 +22,22 @@ namespace qv {
 enum class MinFormStatus {
     Ok,
     TooLarge,         // more rows or inputs than a minimal form is computed for, or a chart too large to search
-    LongTaskRefused,  // more than kShortTaskPrimes primes and long tasks not allowed
+    LongTaskRefused,  // long tasks not allowed, and the search passed the short-task budget
     Stopped,          // the long-task control cancelled the search or its deadline passed
     NoCover,          // some true row lies in no prime (cannot happen; reported, not hidden)
 };
 
-// Above this many prime implicants the search runs only with long tasks allowed.
-inline constexpr std::size_t kShortTaskPrimes = 12;
+// Without long tasks, a minimal form is computed when its cover search ends
+// within this many steps (cover::CoverParams::workBudget). Counted in the
+// search's own steps, the same function gives the same answer on every run
+// and machine, whatever the load. About a second of search on a 2-core
+// machine: refused random functions of 9 and 10 inputs took a median of 0.61
+// and 0.77 s, at most 0.95 s, while none of 6 to 8 inputs was refused
+// (bench/short_task_budget.cpp; a loaded machine stretches the wall time).
+inline constexpr long long kShortTaskWork = 15000;
+// Without long tasks, a gluing that finds more primes than this ends at once:
+// their chart alone would take longer to build than the budget lasts.
+inline constexpr std::size_t kShortTaskMaxPrimes = std::size_t{1} << 16;
 
 // The widest function minimised: 16 inputs, 65,536 rows (row sets of the cover
 // search are bit sets of that size). More rows, or more inputs for the CNF
@@ -36,17 +45,22 @@ inline constexpr std::size_t kShortTaskPrimes = 12;
 inline constexpr int kMaxMinFormInputs = 16;
 inline constexpr long long kMaxMinFormRows = 1LL << kMaxMinFormInputs;
 
-// A gluing that has met this many implicants is long: from there on it polls
-// the long-task control, as the search past kShortTaskPrimes primes does.
+// A gluing that has met this many implicants, or found this many primes, is
+// long: from there on it polls the long-task control.
 inline constexpr std::size_t kShortGluingImplicants = std::size_t{1} << 16;
 
 inline const LongTaskControl kNoLongTaskControl{};
 
 struct MinFormParams {
+    // Without it the cover search has a budget of kShortTaskWork steps and runs
+    // on one thread; with it, no budget and a second thread where there is one.
     bool allowLongTasks = false;
-    // Polled to stop, and told the progress, only by searches past kShortTaskPrimes.
+    // Polled to stop, and told the progress, by every search.
     const LongTaskControl& control = kNoLongTaskControl;
     bool recordSteps = false;  // fill MinFormResult::steps
+    // The cover search's budget without long tasks; tests make it small to
+    // reach its end on small charts.
+    long long shortTaskWork = kShortTaskWork;
 };
 
 // The search's own data, for showing how a form was found. Row numbers are
@@ -74,7 +88,8 @@ struct MinFormResult {
     // CNF. Empty unless status is Ok.
     std::vector<Cube> terms;
     std::optional<MinFormSteps> steps;  // only when params.recordSteps
-    // When the cover search was Stopped: the size of the smallest form it had
+    // When the cover search was Stopped or passed the short-task budget
+    // (LongTaskRefused): the size of the smallest form it had
     // found (0 when none) and the fewest terms it had proved every form needs.
     int stoppedBest = 0;
     int stoppedBound = 0;

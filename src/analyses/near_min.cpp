@@ -151,7 +151,7 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
     GluingRun gluing;
     gluing.control = &params.control;
     gluing.quietImplicants = kShortGluingImplicants;
-    gluing.quietPrimes = kShortTaskPrimes;
+    gluing.quietPrimes = kShortGluingImplicants;
     const std::vector<Cube> primes = n > kMaxSplitInputs ? primeImplicants(sets.gluingRows, n, nullptr, &gluing)
                                                          : primesBySplitting(sets.gluingRows, n, &gluing);
     switch (gluing.outcome) {
@@ -236,6 +236,7 @@ NearMinResult nearMinimalForm(const Tfuncvector& vector, const NearMinParams& pa
             break;
         case cover::CoverState::Uncoverable: return refuse(MinFormStatus::NoCover);
         case cover::CoverState::Stopped:
+        case cover::CoverState::OverBudget:  // no budget here
             bound = found.lowerBound;
             if (coversAll(rows, columns, found.best)) chosen = irredundant(rows, columns, found.best);
             break;

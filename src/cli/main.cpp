@@ -38,7 +38,7 @@ const char* const kHelp =
     "the page, the command log and the pictures go to DIR (default quorvel-out). An error whose cause is\n"
     "known in words is also named on standard error as FILE:LINE: Error N: cause.\n"
     "  --out DIR              the work folder, created if missing\n"
-    "  --allow-long-tasks     allow minimal DNF searches over more than 12 prime implicants\n"
+    "  --allow-long-tasks     let minimal-form searches run past a short task's work (about a second)\n"
     "  --no-red-strings       no red echo of each command on the page\n"
     "  --steps                show how each result was found (the option \"show steps\")\n"
     "  --time-limit SECONDS   bound each minimal-form search\n"

@@ -36,6 +36,9 @@ void showAllMinForms(Session& session, const std::string& line, Keyword word) {
         dnf ? allMinDnf(value.vector, minFormParams(session)) : allMinCnf(value.vector, minFormParams(session));
     MinFormResult status;
     status.status = all.status;
+    status.kind = dnf ? MinFormKind::Disjunctive : MinFormKind::Conjunctive;
+    status.stoppedBest = all.stoppedBest;
+    status.stoppedBound = all.stoppedBound;
     minFormText(status, session);
     if (session.failed() || !session.out) return;
 

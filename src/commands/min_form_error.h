@@ -27,28 +27,40 @@ inline MinFormParams minFormParams(const Session& session) {
     return MinFormParams{session.options.allowLongTasks, session.longTasks};
 }
 
-// The cause of a search stopped in its cover: what it had found and proved,
-// and the near-minimal form that gives the best found in bounded time.
-inline std::string stoppedCause(const MinFormResult& result) {
+// What a search stopped in its cover had found and proved, and the
+// near-minimal form that gives the best found in bounded time: "; the best
+// found has 5 terms, and at least 4 are needed. Use nearmindnf( ...".
+inline std::string foundSoFar(const MinFormResult& result) {
     const bool dnf = result.kind == MinFormKind::Disjunctive;
     const std::string unit = dnf ? " terms" : " clauses";
-    std::string cause = "The search was stopped before it proved a minimal form";
-    if (result.stoppedBest > 0) cause += "; the best found has " + std::to_string(result.stoppedBest) + unit;
+    std::string said;
+    if (result.stoppedBest > 0) said += "; the best found has " + std::to_string(result.stoppedBest) + unit;
     if (result.stoppedBound > 0) {
-        cause += (result.stoppedBest > 0 ? ", and at least " : "; at least ") + std::to_string(result.stoppedBound) +
-                 unit + " are needed";
+        said += (result.stoppedBest > 0 ? ", and at least " : "; at least ") + std::to_string(result.stoppedBound) +
+                unit + " are needed";
     }
-    return cause + ". Use " + (dnf ? "nearmindnf(" : "nearmincnf(") +
+    return said + ". Use " + (dnf ? "nearmindnf(" : "nearmincnf(") +
            " for a form found in bounded time with its proven bound.";
+}
+
+// The cause of a search stopped by its control (Cancel or the time limit).
+inline std::string stoppedCause(const MinFormResult& result) {
+    return "The search was stopped before it proved a minimal form" + foundSoFar(result);
+}
+
+// The cause of a search that passed the short-task budget: how to let it run,
+// and what it had found and proved by then.
+inline std::string overBudgetCause(const MinFormResult& result) {
+    return "this minimal form takes more work than a short task may: turn on Options > allow long tasks "
+           "(--allow-long-tasks for the runner) to let it run" +
+           foundSoFar(result);
 }
 
 // What stopped a minimal form, as the cause of its error.
 inline std::string minFormCause(const MinFormResult& result) {
     switch (result.status) {
         case MinFormStatus::Ok: return std::string();
-        case MinFormStatus::LongTaskRefused:
-            return "this minimal form takes more work than a short task may: turn on Options > allow long tasks "
-                   "(--allow-long-tasks for the runner) to let it run";
+        case MinFormStatus::LongTaskRefused: return overBudgetCause(result);
         case MinFormStatus::Stopped: return stoppedCause(result);
         case MinFormStatus::TooLarge:
             return "a minimal form is computed for at most " + std::to_string(kMaxMinFormInputs) +

@@ -88,7 +88,12 @@ void CoverSolver::setLpBounds(const Node& node) {
 // The pivots one solve of the innermost relaxation may take.
 int CoverSolver::lpPivots() const {
     const Scope& scope = lp_.scopes.back();
-    return 10 * (scope.rows + static_cast<int>(scope.globalColumns.size()));
+    const int pivots = 10 * (scope.rows + static_cast<int>(scope.globalColumns.size()));
+    if (params_.workBudget <= 0) return pivots;
+    // With a budget of work, no more than it has left: one solve of a large
+    // relaxation could take many times the whole budget's time.
+    const long long work = search_.polls + (CoverLp::pivotWorkOnThisThread() - search_.pivotsBefore);
+    return static_cast<int>(std::clamp<long long>((params_.workBudget - work) / (scope.lp ? scope.lp->pivotWeight() : 1), 1, pivots));
 }
 
 // The tie-break's relaxation over the given rows and columns: where there is

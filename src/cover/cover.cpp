@@ -69,7 +69,7 @@ CoverResult withoutLoneColumns(int rows, const std::vector<std::vector<int>>& co
     CoverResult result;
     if (restRows > 0) {
         result = detail::coverParts(restRows, rest, params);
-        if (result.state == CoverState::Stopped) {
+        if (result.state == CoverState::Stopped || result.state == CoverState::OverBudget) {
             // What was found and proved before the stop, with the lone columns.
             if (!result.best.empty()) {
                 for (int& j : result.best) j = restColumn[static_cast<std::size_t>(j)];
@@ -99,7 +99,7 @@ CoverResult minimumCover(int rows, const std::vector<std::vector<int>>& columns,
         // Only a finished search gives the cover; a stopped one keeps what it
         // had found and proved.
         result.chosen.clear();
-        if (result.state != CoverState::Stopped) {
+        if (result.state != CoverState::Stopped && result.state != CoverState::OverBudget) {
             result.lowerBound = 0;
             result.best.clear();
         }

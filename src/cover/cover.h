@@ -57,6 +57,15 @@ struct CoverParams {
     // greedy covers over its whole problem before its search only while rows
     // times allowed columns are at most this.
     std::size_t wholeCheckSize = kWholeCheckSize;
+    // The steps the search may take, 0 for no limit; past them it ends as
+    // OverBudget, with what it had found and proved as a stop leaves it. A
+    // step is one poll of the control (a search node, a subgradient step, a
+    // column of the tie-break, a block of reductions), counted whether or not
+    // there is a control, so a budget ends the search at the same place on
+    // every run whatever the machine's speed or load. The parts of a chart
+    // share it. With a budget leave the lookahead off: the second thread's
+    // share of the work depends on timing.
+    long long workBudget = 0;
 };
 
 enum class CoverState {
@@ -64,6 +73,7 @@ enum class CoverState {
     Stopped,      // the control asked to stop
     Uncoverable,  // some row lies in no column
     TooLarge,     // a part has more than kMaxCoverCells cells; refused before any search
+    OverBudget,   // the search took params.workBudget steps without ending; as Stopped otherwise
 };
 
 // Counters for measurements; they never change an answer.
@@ -71,15 +81,16 @@ struct CoverStats {
     long long nodes = 0;          // search nodes visited
     long long checksAhead = 0;    // tie-break checks answered by the lookahead
     long long subtreesAhead = 0;  // subtrees of the proof of the size searched by the lookahead
+    long long work = 0;           // steps taken (CoverParams::workBudget) on the calling thread
 };
 
 struct CoverResult {
     CoverState state = CoverState::Ok;
     std::vector<int> chosen;  // ascending column indexes of the cover; empty unless Ok
-    // When Ok: the size of the cover. When Stopped: what the search had proved
+    // When Ok: the size of the cover. When Stopped or OverBudget: what the search had proved
     // by then (no cover has fewer columns; 0 when nothing was proved).
     int lowerBound = 0;
-    // When Stopped: the smallest cover the search had found, ascending (where
+    // When Stopped or OverBudget: the smallest cover the search had found, ascending (where
     // it had not yet searched a part of the chart, a greedy cover of that
     // part); empty when it had found none. It need not be the tie-break's.
     std::vector<int> best;

@@ -55,6 +55,15 @@ public:
 
     long long pivots() const { return pivots_; }
 
+    // The pivots of every relaxation solved on the calling thread so far, each
+    // weighted by pivotWeight(): the search counts them as steps of its budget
+    // of work (CoverParams::workBudget).
+    static long long pivotWorkOnThisThread();
+    // The steps one pivot counts for: it costs time in proportion to the
+    // relaxation's rows and columns, one step for up to kPivotWeightUnit.
+    static constexpr int kPivotWeightUnit = 2048;
+    int pivotWeight() const { return pivotWeight_; }
+
     // The basis of the last solve, and a later return to it: a branch and
     // bound solves its second child from the parent's basis rather than from
     // wherever the first child's subtree left off. Where the solver cannot
@@ -75,6 +84,7 @@ public:
     void reset();
 
 private:
+    int pivotWeight_ = 1;
 #ifdef QUORVEL_HAVE_CLP
     struct Engine;
     std::unique_ptr<Engine> engine_;

@@ -44,6 +44,8 @@ private:
     unsigned iterations_ = 0;
 };
 
+thread_local long long threadPivots = 0;  // pivotWorkOnThisThread()
+
 }  // namespace
 
 struct CoverLp::Engine {
@@ -56,7 +58,8 @@ struct CoverLp::Engine {
     bool optimal = false;      // the model's solution is an optimum under the bounds in its arrays
 };
 
-CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns) : engine_(std::make_unique<Engine>()) {
+CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns)
+    : pivotWeight_(1 + (rows + static_cast<int>(columns.size())) / kPivotWeightUnit), engine_(std::make_unique<Engine>()) {
     Engine& e = *engine_;
     e.columns = static_cast<int>(columns.size());
     std::vector<CoinBigIndex> start(1, 0);
@@ -165,6 +168,7 @@ CoverLp::Status CoverLp::solve(const std::vector<char>& lo, const std::vector<ch
     e.keepsFactorization = true;
     e.control = nullptr;
     pivots_ += e.model.numberIterations();
+    threadPivots += static_cast<long long>(e.model.numberIterations()) * pivotWeight_;
     e.optimal = e.model.isProvenOptimal();
     if (e.optimal) return Status::Optimal;
     if (e.model.isProvenPrimalInfeasible()) return Status::Infeasible;
@@ -216,6 +220,8 @@ void CoverLp::primal(std::vector<double>& x) const {
     const double* value = m.getColSolution();
     x.assign(value, value + m.getNumCols());
 }
+
+long long CoverLp::pivotWorkOnThisThread() { return threadPivots; }
 
 }  // namespace qv::cover
 

@@ -18,10 +18,15 @@ constexpr double kDualTol = 1e-9;
 constexpr double kPivotTol = 1e-9;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+thread_local long long threadPivots = 0;  // pivotWorkOnThisThread()
+
 }  // namespace
 
 CoverLp::CoverLp(int rows, const std::vector<std::vector<int>>& columns)
-    : m_(rows), n_(static_cast<int>(columns.size())), columns_(columns) {
+    : pivotWeight_(1 + (rows + static_cast<int>(columns.size())) / kPivotWeightUnit),
+      m_(rows),
+      n_(static_cast<int>(columns.size())),
+      columns_(columns) {
     reset();
 }
 
@@ -127,6 +132,7 @@ QV_WIDE_VECTORS void CoverLp::pivot(int r, int q) {
     }
     d_[static_cast<std::size_t>(q)] = -dq * inv;
     ++pivots_;
+    threadPivots += pivotWeight_;
     ++pivotsSinceReset_;
 }
 
@@ -245,6 +251,8 @@ void CoverLp::duals(std::vector<double>& y) const {
         if (v >= n_) y[static_cast<std::size_t>(v - n_)] = std::max(0.0, d_[static_cast<std::size_t>(k)]);
     }
 }
+
+long long CoverLp::pivotWorkOnThisThread() { return threadPivots; }
 
 }  // namespace qv::cover
 

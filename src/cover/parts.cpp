@@ -105,7 +105,7 @@ std::vector<int> greedyPartCover(const Part& part, const std::vector<std::vector
 CoverResult stoppedAt(CoverResult& result, const CoverResult& cover, const std::vector<Part>& parts, std::size_t at,
                       const std::vector<std::vector<int>>& columns, int rows) {
     CoverResult stopped;
-    stopped.state = CoverState::Stopped;
+    stopped.state = cover.state;
     stopped.stats = result.stats;
     stopped.lowerBound = result.lowerBound + cover.lowerBound + static_cast<int>(parts.size() - at - 1);
     if (cover.best.empty()) return stopped;
@@ -178,12 +178,15 @@ CoverResult coverParts(int rows, const std::vector<std::vector<int>>& columns, c
             }
             partParams.control = &partControl;
         }
+        // The parts share the budget: each may take what those before it left.
+        if (params.workBudget > 0) partParams.workBudget = std::max(1LL, params.workBudget - result.stats.work);
         CoverSolver solver(static_cast<int>(part.rows.size()), local, partParams);
         const CoverResult cover = solver.run();
         result.stats.nodes += cover.stats.nodes;
         result.stats.checksAhead += cover.stats.checksAhead;
         result.stats.subtreesAhead += cover.stats.subtreesAhead;
-        if (cover.state == CoverState::Stopped) {
+        result.stats.work += cover.stats.work;
+        if (cover.state == CoverState::Stopped || cover.state == CoverState::OverBudget) {
             return stoppedAt(result, cover, parts, static_cast<std::size_t>(&part - parts.data()), columns, rows);
         }
         for (int c : cover.chosen) result.chosen.push_back(part.columns[static_cast<std::size_t>(c)]);

@@ -91,8 +91,17 @@ std::vector<Word> CoverSolver::columnsBelow(int end) const {
     return b;
 }
 
+// The steps of the work budget: every poll, counted before the control is
+// asked, and every pivot of a relaxation since the search started, weighted by
+// the relaxation's size (CoverLp::pivotWeight; the pivots take most of the time
+// on dense charts), so that a budget ends the search at the same place on every
+// run.
 bool CoverSolver::pollStop() {
     const LongTaskControl* control = params_.control;
+    ++search_.polls;
+    search_.work = search_.polls + (CoverLp::pivotWorkOnThisThread() - search_.pivotsBefore);
+    if (params_.workBudget > 0 && search_.work > params_.workBudget) search_.overBudget = true;
+    if (search_.overBudget) search_.stopped = true;
     if (!search_.stopped && ((control && control->stopRequested()) || (checks_.race && checks_.race->load()))) {
         search_.stopped = true;
     }
@@ -117,15 +126,17 @@ CoverResult CoverSolver::run() {
         return result;
     }
     if (pollStop()) {
-        result.state = CoverState::Stopped;
+        result.state = search_.overBudget ? CoverState::OverBudget : CoverState::Stopped;
+        result.stats.work = search_.work;
         return result;
     }
 
     std::vector<double> multipliers = proveMinimum();
     result.stats.nodes = search_.nodes;
     result.stats.subtreesAhead = proof_.handOffs;
+    result.stats.work = search_.work;
     if (search_.stopped) {
-        result.state = CoverState::Stopped;
+        result.state = search_.overBudget ? CoverState::OverBudget : CoverState::Stopped;
         result.lowerBound = search_.proved;
         if (search_.found) result.best = search_.best;
         return result;
@@ -139,9 +150,10 @@ CoverResult CoverSolver::run() {
     if (ahead_ && ahead_->solver) search_.nodes += ahead_->solver->search_.nodes;
     result.stats.nodes = search_.nodes;
     result.stats.checksAhead = checks_.answeredAhead;
+    result.stats.work = search_.work;
     if (search_.stopped) {
         // K is proved; the witness of the decisions so far is a cover of that size.
-        result.state = CoverState::Stopped;
+        result.state = search_.overBudget ? CoverState::OverBudget : CoverState::Stopped;
         result.lowerBound = k;
         result.best = search_.best;
         std::sort(result.best.begin(), result.best.end());

@@ -284,7 +284,11 @@ private:
         std::vector<int> best;   // the last cover found, ascending
         bool found = false;
         bool stopped = false;
+        bool overBudget = false;  // stopped by params_.workBudget, for good
         long long nodes = 0;
+        long long polls = 0;
+        long long pivotsBefore = CoverLp::pivotWorkOnThisThread();  // the thread's pivot work when the search began
+        long long work = 0;       // polls and weighted pivots so far: the steps of the work budget
         int proved = 0;  // a lower bound on every cover, from the roots of the proof of K
     } search_;
 

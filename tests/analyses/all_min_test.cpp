@@ -93,13 +93,30 @@ TEST(AllMinimalForms, PastSixtyFourFormsListsSixtyFourAndCountsAll) {
     expectAllMinimal(kDnf, v, "one or two of five");
 }
 
+// Without long tasks the minimal form's search has its budget of work, and a
+// search past it refuses the list too, with what it had found and proved; the
+// 5-input parity (16 primes, each alone on its rows) needs no search at all.
 TEST(AllMinimalForms, ShortTasksRefuseWhatMinimalFormsRefuse) {
     const Tfuncvector parity = testing::makeVector(testing::inputNames(5), "01101001100101101001011001101001");
-    EXPECT_EQ(allMinDnf(parity, MinFormParams{false}).status, MinFormStatus::LongTaskRefused);
-    const AllMinResult allowed = allMinDnf(parity, MinFormParams{true});
-    EXPECT_EQ(allowed.status, MinFormStatus::Ok);
-    EXPECT_EQ(allowed.count, 1);
-    EXPECT_EQ(allowed.terms, 16);
+    const AllMinResult answered = allMinDnf(parity, MinFormParams{false});
+    EXPECT_EQ(answered.status, MinFormStatus::Ok);
+    EXPECT_EQ(answered.count, 1);
+    EXPECT_EQ(answered.terms, 16);
+
+    std::string digits;  // one or two of five inputs: a cyclic chart, 5 terms
+    for (unsigned k = 0; k < 32; ++k) digits += __builtin_popcount(k) == 1 || __builtin_popcount(k) == 2 ? '1' : '0';
+    const Tfuncvector cyclic = testing::makeVector(testing::inputNames(5), digits);
+    MinFormParams tight{false};
+    tight.shortTaskWork = 1;
+    const MinFormResult form = minDnf(cyclic, tight);
+    ASSERT_EQ(form.status, MinFormStatus::LongTaskRefused);
+    const AllMinResult refused = allMinDnf(cyclic, tight);
+    EXPECT_EQ(refused.status, MinFormStatus::LongTaskRefused);
+    EXPECT_EQ(refused.count, 0);
+    EXPECT_TRUE(refused.forms.empty());
+    EXPECT_EQ(refused.stoppedBest, form.stoppedBest);
+    EXPECT_EQ(refused.stoppedBound, form.stoppedBound);
+    EXPECT_EQ(allMinDnf(cyclic, MinFormParams{true}).status, MinFormStatus::Ok);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // one table over the forms (DNF and CNF) and the don't-care rows: every
 // function of up to three inputs, without and with don't-care rows, and
 // random functions of four to six inputs at several don't-care rates, with
-// long tasks allowed and, past the limit, refused; beside each the prime
-// list in the gluing's order. Then the limit's edges: twelve primes are
-// searched without the option, sixteen are not, don't-care primes included.
+// long tasks allowed and, for those of many primes, without; beside each the
+// prime list in the gluing's order. Then functions of many primes, don't-care
+// primes among them, answered without long tasks allowed.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,7 +16,6 @@
 
 #include "analyses/min_forms.h"
 #include "analyses/min_forms_reference.h"
-#include "commands/min_form_error.h"
 #include "support/form_check.h"
 #include "support/values.h"
 
@@ -42,16 +41,10 @@ Tfuncvector searched(MinFormKind form, const Tfuncvector& v) {
 }
 
 void expectSameAsExhaustive(MinFormKind form, const Tfuncvector& v, bool allowLongTasks, const std::string& label) {
-    const auto expected = form == kDnf ? min_forms_reference::exhaustiveMinDnf(v, allowLongTasks)
-                                       : min_forms_reference::exhaustiveMinCnf(v, allowLongTasks);
+    const auto expected =
+        form == kDnf ? min_forms_reference::exhaustiveMinDnf(v) : min_forms_reference::exhaustiveMinCnf(v);
     ASSERT_EQ(testing::primeTexts(searched(form, v)), expected.primeTexts) << label;
     const MinFormResult actual = minimalForm(form, v, allowLongTasks);
-    if (expected.refused) {
-        EXPECT_EQ(actual.status, MinFormStatus::LongTaskRefused) << label;
-        EXPECT_EQ(actual.text(), "") << label;
-        EXPECT_TRUE(actual.terms.empty()) << label;
-        return;
-    }
     EXPECT_EQ(actual.status, MinFormStatus::Ok) << label;
     EXPECT_EQ(actual.text(), expected.text) << label;
     EXPECT_TRUE(testing::agreesOnSpecifiedRows(actual, v)) << label << ": " << actual.text();
@@ -96,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(MinForms, EveryFunction, ::testing::Combine(::testing::
 // ---------------------------------------------------------------------------
 // Random functions of four to six inputs. The sample is not vacuous: most
 // functions are compared (the exhaustive search takes those of at most 16
-// primes), some beyond the refusal limit of 12.
+// primes), and those of more than 12 primes also without long tasks allowed.
 
 struct RandomCase {
     MinFormKind form;
@@ -123,7 +116,7 @@ TEST_P(RandomFunctions, OfFourToSixInputsMatchTheExhaustiveSearch) {
         expectSameAsExhaustive(c.form, v, true, label);
         if (p > 12) {
             ++longOnes;
-            expectSameAsExhaustive(c.form, v, false, label + ", refused");
+            expectSameAsExhaustive(c.form, v, false, label + ", a short task");
         }
         ++compared;
         if (HasFailure()) return;
@@ -132,7 +125,7 @@ TEST_P(RandomFunctions, OfFourToSixInputsMatchTheExhaustiveSearch) {
     EXPECT_GT(longOnes, c.minLong);
 }
 
-// form, don't-care rate, rounds, and the least compared and refused
+// form, don't-care rate, rounds, and the least compared and of many primes
 const RandomCase kRandomCases[] = {
     {kDnf, 0.0, 3000, 2000, 100}, {kCnf, 0.0, 3000, 2000, 100},  //
     {kDnf, 0.1, 500, 300, 30},    {kCnf, 0.1, 500, 300, 30},     //
@@ -147,59 +140,47 @@ INSTANTIATE_TEST_SUITE_P(MinForms, RandomFunctions, ::testing::ValuesIn(kRandomC
                          });
 
 // ---------------------------------------------------------------------------
-// The refusal limit's edges.
+// Functions of many primes are answered without long tasks allowed: the
+// short task's budget is work, not a count of primes. Don't-care rows make
+// primes too: one true row whose don't-care neighbours give 16.
 
-TEST(MinForms, TwelvePrimesAreSearchedWithoutTheOption) {
-    // Found by a fixed-seed scan of 5-input functions; its prime list has exactly 12 entries.
-    const auto v = makeVector(inputNames(5), "01111010110011110110100001101010");
-    ASSERT_EQ(min_forms_reference::primes(v).size(), 12u);
-    expectSameAsExhaustive(kDnf, v, false, "twelve primes");
-    const MinFormResult found = minDnf(v, MinFormParams{false});
-    EXPECT_EQ(minFormError(found.status), ErrNone);
-    EXPECT_NE(found.text(), "");
-}
-
-TEST(MinForms, ExclusiveOrOfFiveIsRefusedWithoutTheOption) {
+std::string exclusiveOrOfFive() {
     std::string digits;
-    std::string all;  // every true row a term of its own
-    for (int k = 0; k < 32; ++k) {
-        const bool odd = std::popcount(static_cast<unsigned>(k)) % 2 == 1;
-        digits += odd ? '1' : '0';
-        if (!odd) continue;
-        if (!all.empty()) all += '|';
-        for (int j = 0; j < 5; ++j) {
-            if (j > 0) all += '&';
-            if (((k >> (4 - j)) & 1) == 0) all += '!';
-            all += static_cast<char>('a' + j);
-        }
-    }
-    const auto v = makeVector(inputNames(5), digits);
-    ASSERT_EQ(testing::primeTexts(v).size(), 16u);
-
-    const MinFormResult refused = minDnf(v, MinFormParams{false});
-    EXPECT_EQ(minFormError(refused.status), ErrLongTask);
-    EXPECT_EQ(refused.text(), "");
-
-    const MinFormResult allowed = minDnf(v, MinFormParams{true});
-    EXPECT_EQ(minFormError(allowed.status), ErrNone);
-    EXPECT_EQ(allowed.text(), all);
-    expectSameAsExhaustive(kDnf, v, true, "xor of five");
+    for (int k = 0; k < 32; ++k) digits += std::popcount(static_cast<unsigned>(k)) % 2 == 1 ? '1' : '0';
+    return digits;
 }
 
-// The limit counts every prime, those made of don't-care rows too: one true
-// row, but its don't-care neighbours give 16 primes.
-TEST(MinForms, DontCarePrimesCountTowardsTheLongTaskLimit) {
+std::string oneRowAmongDontCares() {
     std::string digits;
     for (int k = 0; k < 32; ++k) {
         const int weight = std::popcount(static_cast<unsigned>(k));
         digits += k == 0 ? '1' : weight % 2 == 1 ? '-' : '0';
     }
-    const auto v = makeVector(inputNames(5), digits);
-    ASSERT_EQ(min_forms_reference::primes(v).size(), 16u);
-    EXPECT_EQ(minDnf(v, MinFormParams{false}).status, MinFormStatus::LongTaskRefused);
-    for (const MinFormKind form : {kDnf, kCnf}) expectSameAsExhaustive(form, v, true, "one true row");
+    return digits;
+}
+
+TEST(MinForms, ManyPrimesAreAnsweredWithoutLongTasks) {
+    struct Case {
+        const char* name;
+        std::string digits;
+        std::size_t primes;  // of the DNF's search
+    };
+    const Case cases[] = {
+        {"twelve primes", "01111010110011110110100001101010", 12},
+        {"xor of five", exclusiveOrOfFive(), 16},
+        {"one row among don't-cares", oneRowAmongDontCares(), 16},
+    };
+    for (const Case& c : cases) {
+        const auto v = makeVector(inputNames(5), c.digits);
+        ASSERT_EQ(min_forms_reference::primes(v).size(), c.primes) << c.name;
+        for (const MinFormKind form : {kDnf, kCnf}) {
+            for (const bool allow : {false, true}) {
+                expectSameAsExhaustive(form, v, allow, std::string(c.name) + " " + formName(form));
+            }
+        }
+    }
     // The largest selection: the last prime over row 0, glued last in stage 2.
-    EXPECT_EQ(minDnf(v, MinFormParams{true}).text(), "!b&!c&!d&!e");
+    EXPECT_EQ(minDnf(makeVector(inputNames(5), oneRowAmongDontCares()), MinFormParams{false}).text(), "!b&!c&!d&!e");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Long minimal-form searches and their control: a cancel or a passed
-// deadline ends the search in error 6 whenever it comes, the progress rises
-// to 1 on a search that ends, and a short search (at most 12 primes) never
-// polls the control at all.
+// Minimal-form searches and their control: a cancel or a passed deadline ends
+// the search in error 6 whenever it comes, with long tasks allowed or not, the
+// progress rises to 1 on a search that ends; without long tasks the search
+// ends at its budget of work, always at the same place, with what it had
+// found and proved.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -34,17 +35,19 @@ Outcome minimise(const Tfuncvector& v, bool allowLongTasks, const LongTaskContro
 TEST(MinFormsLong, CancelledOrTimedOutSearchEndsInErrorSix) {
     std::mt19937_64 rng(3);
     const auto v = testing::randomVector(8, 0.5, rng);
-    ASSERT_GT(testing::primeTexts(v).size(), 12u);
 
     std::atomic<bool> cancel{true};
     LongTaskControl cancelControl;
     cancelControl.cancel = &cancel;
     LongTaskControl lateControl;
     lateControl.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    for (const LongTaskControl* control : {&cancelControl, &lateControl}) {
-        const Outcome stopped = minimise(v, true, *control);
-        EXPECT_EQ(stopped.text, "");
-        EXPECT_EQ(stopped.error, ErrLongTask);
+    for (const bool allowLongTasks : {true, false}) {
+        for (const LongTaskControl* control : {&cancelControl, &lateControl}) {
+            const MinFormResult stopped = minDnf(v, MinFormParams{allowLongTasks, *control});
+            EXPECT_EQ(stopped.status, MinFormStatus::Stopped) << allowLongTasks;
+            EXPECT_EQ(stopped.text(), "") << allowLongTasks;
+            EXPECT_EQ(minFormError(stopped.status), ErrLongTask);
+        }
     }
 
     // A cancel raised while the search runs, from a progress report: at the
@@ -82,14 +85,42 @@ TEST(MinFormsLong, ProgressRisesToOneOnASearchThatEnds) {
     }
 }
 
-TEST(MinFormsLong, ShortTasksIgnoreTheLongTaskControl) {
-    // Within the limit of 12 primes the search is short and is never stopped.
-    std::atomic<bool> cancel{true};
-    LongTaskControl control;
-    control.cancel = &cancel;
-    const Outcome o = minimise(testing::makeVector({"a", "b", "c"}, "11100111"), false, control);
-    EXPECT_EQ(o.text, "!a&!c|!b&c|a&b");
-    EXPECT_EQ(o.error, ErrNone);
+// The budget of a short task, made small so that these charts reach it: the
+// search ends refused as long, the same way on every run, and what it had
+// found and proved brackets the true minimum. A search that ends within its
+// budget gives the form long tasks give.
+TEST(MinFormsLong, ShortTaskBudgetEndsTheSearchTheSameWayEveryTime) {
+    std::mt19937_64 rng(5);
+    int refused = 0;
+    for (int round = 0; round < 4; ++round) {
+        const auto v = testing::randomVector(7 + round % 2, 0.5, rng);
+        const MinFormResult exact = minDnf(v, MinFormParams{true});
+        ASSERT_EQ(exact.status, MinFormStatus::Ok);
+        const int minimum = static_cast<int>(exact.terms.size());
+        for (const long long budget : {1LL, 50LL, 400LL}) {
+            const std::string label = "round " + std::to_string(round) + ", budget " + std::to_string(budget);
+            MinFormParams tight{false};
+            tight.shortTaskWork = budget;
+            const MinFormResult first = minDnf(v, tight);
+            const MinFormResult second = minDnf(v, tight);
+            if (first.status == MinFormStatus::Ok) {
+                // A search this short: the same form as without a budget.
+                EXPECT_EQ(first.text(), exact.text()) << label;
+                continue;
+            }
+            ++refused;
+            EXPECT_EQ(first.status, MinFormStatus::LongTaskRefused) << label;
+            EXPECT_EQ(first.text(), "") << label;
+            EXPECT_EQ(second.status, first.status) << label;
+            EXPECT_EQ(second.stoppedBest, first.stoppedBest) << label;
+            EXPECT_EQ(second.stoppedBound, first.stoppedBound) << label;
+            EXPECT_LE(first.stoppedBound, minimum) << label;
+            if (first.stoppedBest > 0) {
+                EXPECT_GE(first.stoppedBest, minimum) << label;
+            }
+        }
+    }
+    EXPECT_GE(refused, 4);  // budget 1 refuses any chart that needs a search
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(MinFormsPollHook, AHookThatRaisesNothingChangesNoForm) {
         const MinFormResult result = minDnf(v, MinFormParams{true, hooked});
         EXPECT_EQ(result.status, MinFormStatus::Ok) << "seed " << seed;
         EXPECT_EQ(result.text(), expected.text()) << "seed " << seed;
-        // Only searches past kShortTaskPrimes poll; these do.
+        // Every search that is more than its lone columns polls; these do.
         EXPECT_GT(polls, 0) << "seed " << seed;
     }
 }

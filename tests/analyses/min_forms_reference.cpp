@@ -111,15 +111,11 @@ std::string clauseText(const Timplicant& m, const Talphabet& alphabet) {
 
 enum class Written { Terms, Clauses };
 
-ExhaustiveResult exhaustive(const Tfuncvector& vector, bool allowLongTasks, Written written) {
+ExhaustiveResult exhaustive(const Tfuncvector& vector, Written written) {
     ExhaustiveResult result;
     const auto list = primes(vector);
     for (const auto& m : list) result.primeTexts.push_back(implicantText(m, vector.alphabet));
     const int p = static_cast<int>(list.size());
-    if (p > 12 && !allowLongTasks) {
-        result.refused = true;
-        return result;
-    }
     const int top = vector.alphabet.top();
     // Up to 64 rows: one bit per row.
     std::uint64_t ones = 0;
@@ -156,8 +152,8 @@ ExhaustiveResult exhaustive(const Tfuncvector& vector, bool allowLongTasks, Writ
 
 }  // namespace
 
-ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks) {
-    return exhaustive(vector, allowLongTasks, Written::Terms);
+ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector) {
+    return exhaustive(vector, Written::Terms);
 }
 
 Tfuncvector complemented(const Tfuncvector& vector) {
@@ -169,8 +165,8 @@ Tfuncvector complemented(const Tfuncvector& vector) {
     return result;
 }
 
-ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector, bool allowLongTasks) {
-    return exhaustive(complemented(vector), allowLongTasks, Written::Clauses);
+ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector) {
+    return exhaustive(complemented(vector), Written::Clauses);
 }
 
 bool shareAPrime(const Tfuncvector& vector, std::uint64_t a, std::uint64_t b) {

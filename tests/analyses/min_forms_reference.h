@@ -44,14 +44,12 @@ std::string implicantText(const Timplicant& m, const Talphabet& alphabet);
 
 struct ExhaustiveResult {
     std::vector<std::string> primeTexts;
-    std::string text;  // empty when refused
-    bool refused = false;
+    std::string text;
 };
 
-// The whole method. Refuses (like error 6) above 12 primes unless allowed.
-// Runs 2^p selections: keep p small.
-ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector, bool allowLongTasks);
-ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector, bool allowLongTasks);
+// The whole method. Runs 2^p selections: keep p small.
+ExhaustiveResult exhaustiveMinDnf(const Tfuncvector& vector);
+ExhaustiveResult exhaustiveMinCnf(const Tfuncvector& vector);
 
 // 0 and 1 swapped, kDontCare kept.
 Tfuncvector complemented(const Tfuncvector& vector);

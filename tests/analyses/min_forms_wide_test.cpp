@@ -210,7 +210,7 @@ TEST(MinFormsWide, LongGluingStopsOrIsRefused) {
     LongTaskControl control;
     control.cancel = &cancel;
     EXPECT_EQ(minimiseLong(v, control).status, MinFormStatus::Stopped);
-    // Without long tasks the gluing ends at the 13th prime: refused as long.
+    // Without long tasks the gluing ends past kShortTaskMaxPrimes primes: refused as long.
     EXPECT_EQ(minDnf(v, MinFormParams{false}).status, MinFormStatus::LongTaskRefused);
 }
 
@@ -234,7 +234,7 @@ TEST(MinFormsWide, CancelIsAnsweredInsideTheFirstStage) {
     GluingRun run;
     run.control = &control;
     run.quietImplicants = kShortGluingImplicants;
-    run.quietPrimes = kShortTaskPrimes;
+    run.quietPrimes = kShortGluingImplicants;
     EXPECT_TRUE(primeImplicants(rows, 16, nullptr, &run).empty());
     EXPECT_EQ(run.outcome, GluingRun::Outcome::Stopped);
     EXPECT_EQ(run.implicantsMet, rows.size());

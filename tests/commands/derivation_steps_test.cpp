@@ -102,13 +102,13 @@ TEST_F(StepsTest, EveryCallOfACommandShowsItsStepsInEvaluationOrder) {
 TEST_F(StepsTest, NoStepsWithTheOptionOffOrWhenTheCommandFails) {
     const struct {
         bool option;
-        const char* line;
+        std::string line;
         const char* last;
     } cases[] = {
         {false, "m:=mindnf(vec(0110,(a,b)));", "expression m = !a&b|a&!b picture (((!a)&b)|(a&(!b))) over (a,b)"},
         {false, "p:=poly(vec(0110,(a,b)));", "expression p = b+a picture (b+a) over (b,a)"},
         {true, "g(a,b):=mindnf(vec(0110,(a,b)))&q;", "error 2"},
-        {true, "m:=mindnf(vec(a+b+c+d+e,(a,b,c,d,e)));", "error 6"},  // 16 primes, long tasks not allowed
+        {true, "m:=mindnf(" + testing::denseTenInputs() + ");", "error 6"},  // past a short task's work
         {true, "p:=poly(vec(0110,(a,b)))&vec(01,(a));", "error 5"},
     };
     for (const auto& c : cases) {

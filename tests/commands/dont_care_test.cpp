@@ -15,6 +15,7 @@
 #include "output/transcript.h"
 #include "support/temp_dir.h"
 #include "support/test_surface.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
@@ -173,7 +174,9 @@ TEST(MinimalForms, MincnfHasTheErrorsOfMindnf) {
             {"r:=" + keyword + "(e);", wrongType(keyword)},
             {"r:=" + keyword + "(a&b);", wrongType(keyword)},
             {"r:=" + keyword + "(f(a,b));", wrongType(keyword)},
-            {"r:=" + keyword + "(" + parity + ");", "Error 6: this task will got a lot of time\n"},
+            // Past a short task's work: the dense function, or its complement for the CNF.
+            {"r:=" + keyword + "(" + testing::denseTenInputs(keyword == "mincnf") + ");",
+             "Error 6: this task will got a lot of time\n"},
             {"r:=" + keyword + "(vec(0-1,(a,b)));", wrongType("vec")},
         });
         EXPECT_EQ(bench.session.lookup("r"), nullptr) << keyword;

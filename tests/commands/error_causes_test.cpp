@@ -15,6 +15,7 @@
 #include "commands/session_start.h"
 #include "output/transcript.h"
 #include "recording_output.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
@@ -115,7 +116,8 @@ TEST_F(ErrorCauses, EveryErrorPathNamesItsCulpritAndTheFix) {
         {{}, "f(a):=a&vec(01,(a));", 5, {"vec(", "inside a formula"}},
         {{"v:=vec(01,(a));"}, "f(a):=a&v;", 5, {"\"v\"", "is a vector", "mindnf(v)"}},
         // A search that passes the short-task budget.
-        {{}, "m:=mindnf(vec(" + parityBits(5) + "," + header(5) + "));", 6, {"allow long tasks", "--allow-long-tasks"}},
+        {{}, "m:=mindnf(" + testing::denseTenInputs() + ");", 6,
+         {"allow long tasks", "--allow-long-tasks", "the best found has", "are needed", "nearmindnf("}},
     };
     for (const CauseCase& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 80));

@@ -64,8 +64,6 @@ TEST(KmapCommand, OperandsAndRefusals) {
         {"kmap(k);", 5, ""},                   // no inputs: no map
         {"s(a,b,c,d,h,i,j):=a&j;", 0, ""},
         {"kmap(s);", 5, ""},                   // seven inputs
-        {"p(a,b,c,d,h,i):=a+b+c+d+h+i;", 0, ""},
-        {"kmap(p);", 6, ""},                   // 32 primes, long tasks not allowed
         {"kmap(maj(x,y));", 4, ""},            // too few arguments: the call's own error
     };
     std::vector<std::string> lines;
@@ -86,11 +84,11 @@ TEST(KmapCommand, OperandsAndRefusals) {
         if (!s.recorded.empty()) wanted.push_back(s.recorded);
     EXPECT_EQ(kmaps, wanted);
 
-    // With long tasks allowed the 64-cell parity map is drawn: 32 single cells, none overlapping.
-    Session allowed;
-    allowed.options.allowLongTasks = true;
+    // The 64-cell parity map is drawn without long tasks allowed (its 32 primes
+    // each alone on a cell need no search): 32 single cells, none overlapping.
+    Session plain;
     RecordingOutput drawn;
-    EXPECT_EQ(errorsOf(allowed, drawn, {"p(a,b,c,d,e,f):=a+b+c+d+e+f;", "kmap(p);"}, dir.workDir()),
+    EXPECT_EQ(errorsOf(plain, drawn, {"p(a,b,c,d,e,f):=a+b+c+d+e+f;", "kmap(p);"}, dir.workDir()),
               (std::vector<int>{0, 0}));
     ASSERT_EQ(drawn.kmaps.size(), 1u);
     const KmapView& parity = drawn.kmaps.front();

@@ -16,6 +16,7 @@
 #include "output/transcript.h"
 #include "support/temp_dir.h"
 #include "support/test_surface.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
@@ -147,14 +148,18 @@ TEST(AllMinimalDisplays, ListTheFormsNumberedAfterTheirCount) {
 TEST(AllMinimalDisplays, HaveTheErrorsOfTheMinimalForms) {
     Workbench bench;
     bench.run("e:=expr(a|b);");
-    const std::string parity = "vec(01101001100101101001011001101001,(a1,b1,c1,d1,e1))";
     for (const std::string keyword : {"allmindnf", "allmincnf"}) {
         EXPECT_EQ(bench.run(keyword + "(e);"), "Error 3: wrong type of parameter in \"" + keyword + "\"\n  " +
                                                   keyword + "( lists the minimal forms of a vector: \"e\" is " +
                                                   "an expression, not a vector\n");
-        EXPECT_EQ(bench.run(keyword + "(" + parity + ");"),
-                  "Error 6: this task will got a lot of time\n  this minimal form takes more work than a short task "
-                  "may: turn on Options > allow long tasks (--allow-long-tasks for the runner) to let it run\n");
+        const std::string refused = bench.run(keyword + "(" + testing::denseTenInputs(keyword == "allmincnf") + ");");
+        EXPECT_EQ(refused.substr(0, refused.find('\n')), "Error 6: this task will got a lot of time");
+        const std::string unit = keyword == "allmindnf" ? " terms" : " clauses";
+        EXPECT_NE(refused.find("  this minimal form takes more work than a short task may: turn on Options > allow long "
+                               "tasks (--allow-long-tasks for the runner) to let it run; the best found has "),
+                  std::string::npos)
+            << refused;
+        EXPECT_NE(refused.find(unit + " are needed. Use near" + keyword.substr(3) + "("), std::string::npos) << refused;
         EXPECT_TRUE(bench.last.failed());
     }
 }

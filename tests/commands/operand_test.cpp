@@ -8,6 +8,7 @@
 
 #include "commands/define.h"
 #include "commands/recording_output.h"
+#include "support/values.h"
 
 namespace qv {
 namespace {
@@ -140,8 +141,8 @@ TEST_F(OperandTest, ErrorsAndTheirParameterWords) {
         {"expr(x&v)", ErrUnallowed, "keep"},          // expression argument: its own error stays
         {"expr(sdnf(e))", ErrWrongType, "sdnf"},
         {"x&sdnf(v)&v", ErrUnallowed, "keep"},        // the spliced text is checked again
-        // the minimal form of the exclusive or of five inputs has 16 prime implicants
-        {"mindnf(vec(01101001100101101001011001101001,(a1,b1,c1,d1,e1)))", ErrLongTask, "keep"},
+        // a minimal form past a short task's work
+        {"mindnf(" + testing::denseTenInputs() + ")", ErrLongTask, "keep"},
     };
     for (const auto& c : cases) {
         session.errorCode = ErrNone;

@@ -4,7 +4,8 @@
 // cover whichever speed-ups run (no relaxation, checks that search first, the
 // lookahead racing or waited for, the proof shared with the second thread),
 // charts in independent parts and with columns alone on a row, and the ends
-// of a search: uncoverable, too large, stopped, its progress.
+// of a search: uncoverable, too large, stopped, its progress, its budget of
+// work.
 #include "cover/cover.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,53 @@ TEST(MinimumCover, StopInTheTieBreakEndsWithTheLookaheadOn) {
     const auto found = solve(chart, params);
     EXPECT_EQ(found.state, cover::CoverState::Stopped);
     EXPECT_TRUE(found.chosen.empty());
+}
+
+// The budget of work: a search given exactly the steps it takes ends as it
+// does without one, one step fewer ends it OverBudget (at the same place on
+// every run), and what it leaves is sound: its best is a cover no smaller
+// than the minimum, its bound at most the minimum. The parts of a chart share
+// one budget.
+TEST(MinimumCover, BudgetOfWorkEndsTheSearchAtTheSamePlaceEveryTime) {
+    std::mt19937_64 rng(41);
+    struct Case {
+        const char* name;
+        CoverProblem chart;
+    };
+    std::vector<Case> cases = {{"one part", primeChart(randomVector(8, 0.6, rng), 8)}, {"three parts", {}}};
+    for (int p = 0; p < 3; ++p) testing::appendPart(cases[1].chart, primeChart(randomVector(6, 0.5, rng), 6));
+    for (const Case& c : cases) {
+        const auto free = solve(c.chart);
+        ASSERT_EQ(free.state, cover::CoverState::Ok) << c.name;
+        const long long work = free.stats.work;
+        ASSERT_GT(work, 10) << c.name;  // a search, not a chart settled before it
+        const int minimum = static_cast<int>(free.chosen.size());
+
+        cover::CoverParams params = paramsWith();
+        params.workBudget = work;
+        const auto enough = solve(c.chart, params);
+        EXPECT_EQ(enough.state, cover::CoverState::Ok) << c.name;
+        EXPECT_EQ(enough.chosen, free.chosen) << c.name;
+        EXPECT_EQ(enough.stats.work, work) << c.name;
+
+        for (const long long budget : {work - 1, work / 2, work / 10, 1LL}) {
+            params.workBudget = budget;
+            const auto over = solve(c.chart, params);
+            const auto again = solve(c.chart, params);
+            const std::string label = std::string(c.name) + ", budget " + std::to_string(budget);
+            EXPECT_EQ(over.state, cover::CoverState::OverBudget) << label;
+            EXPECT_TRUE(over.chosen.empty()) << label;
+            EXPECT_GT(over.stats.work, budget) << label;
+            EXPECT_EQ(again.stats.work, over.stats.work) << label;
+            EXPECT_EQ(again.best, over.best) << label;
+            EXPECT_EQ(again.lowerBound, over.lowerBound) << label;
+            EXPECT_LE(over.lowerBound, minimum) << label;
+            if (!over.best.empty()) {
+                EXPECT_TRUE(testing::coversEveryRow(c.chart, over.best)) << label;
+                EXPECT_GE(static_cast<int>(over.best.size()), minimum) << label;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ inline Tfuncvector randomVector(int n, double density, std::mt19937_64& rng, dou
     return makeVector(inputNames(n), randomDigits(n, density, dontCare, rng));
 }
 
+// A dense function of ten inputs (70 % of its rows true, a fixed seed), as
+// a vector literal over x1 .. x10: hundreds of primes whose minimal
+// form's search runs for many seconds, far past a short task's budget of
+// work, and whose Cancel tests need a search that is still running. Its
+// complement (30 % true) gives the minimal CNF the same search.
+inline std::string denseTenInputs(bool complement = false) {
+    std::mt19937 random(7);
+    std::string bits;
+    for (int i = 0; i < 1024; ++i) bits += ((random() % 10 < 7) != complement) ? '1' : '0';
+    return "vec(" + bits + ",(x1,x2,x3,x4,x5,x6,x7,x8,x9,x10))";
+}
+
 // The function of a formula over an alphabet; the build must succeed.
 inline Tfunction built(const std::string& text, const Talphabet& alphabet) {
     Tfunction f;

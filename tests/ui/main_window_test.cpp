@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/values.h"
 #include "window_fixture.h"
 #include "output/file_io.h"
 #include "ui/command_line.h"
@@ -487,11 +488,15 @@ TEST_F(MainWindowTest, OptionsChangeWhatTheNextCommandDoes) {
     type("v;");
     EXPECT_TRUE(contains(pageBytes(), ">>v;"));
 
-    // Exclusive or of five inputs: 16 prime implicants, refused unless long tasks are allowed.
-    const QString xor5 = "m:=mindnf(vec(01101001100101101001011001101001,(a,b,c,d,e)));";
-    type(xor5);
+    // A dense function of ten inputs takes more work than a short task may: refused
+    // while long tasks are not allowed. The exclusive or of five inputs (16 primes,
+    // each alone on its rows) is answered either way.
+    type(QString::fromStdString("m:=mindnf(" + qv::testing::denseTenInputs() + ");"));
     EXPECT_TRUE(shown().contains("Error 6: this task will got a lot of time"));
     EXPECT_EQ(expressions(), "");
+    const QString xor5 = "m:=mindnf(vec(01101001100101101001011001101001,(a,b,c,d,e)));";
+    type(xor5);
+    EXPECT_EQ(expressions(), "m");
     w().allowLongTasksAction()->trigger();
     EXPECT_TRUE(w().session().options.allowLongTasks);
     type(xor5);

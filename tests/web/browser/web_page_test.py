@@ -59,6 +59,14 @@ def batch(path, options, out):
         return run.stdout, page.read(), log.read()
 
 
+
+def so_far(transcript):
+    """The transcript with the sizes a search past a short task's work had reached
+    left out: where it stops depends on the build's relaxation solver (CLP natively,
+    the dense simplex in the browser), whether it is refused does not."""
+    return re.sub(r"the best found has \d+ (terms|clauses), and at least \d+", r"the best found has N \1, and at least M",
+                  transcript)
+
 class WebEdition(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -136,7 +144,7 @@ class WebEdition(unittest.TestCase):
             self.bench.screenshot(ARGS.shots, shot)
         out = os.path.join(self.scratch, "batch", name + "".join(options))
         transcript, page, log = batch(path, options, out)
-        self.assertEqual(self.saved("#Savetranscript1")[1].decode(), transcript.decode())
+        self.assertEqual(so_far(self.saved("#Savetranscript1")[1].decode()), so_far(transcript.decode()))
         self.assertEqual(self.saved("#Savework1")[1], log)
         self.check_page(self.saved("#Savepage1")[1], page, out)
 
