@@ -72,7 +72,8 @@ TEST_P(LatexExport, GivesItsDocumentAndAnSvgBesideEachBitmapLeavingThePageAlone)
     if (testing::updatingGoldens()) GTEST_SKIP() << "golden files written";
     EXPECT_EQ(dir.read("page001.html"), testing::readFile(goldenDir() / (run.name + ".page001.html")));
     EXPECT_EQ(dir.read("tempwork.lwk"), testing::readFile(goldenDir() / (run.name + ".tempwork.lwk")));
-    EXPECT_EQ(r.out, testing::readFile(goldenDir() / (run.name + ".transcript.txt")));
+    EXPECT_EQ(testing::asGoldenCompares(r.out),
+              testing::asGoldenCompares(testing::readFile(goldenDir() / (run.name + ".transcript.txt"))));
     int bitmaps = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         if (entry.path().extension() != ".bmp") continue;

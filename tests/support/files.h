@@ -5,6 +5,8 @@
 // QUORVEL_UPDATE_GOLDEN=1 in the environment makes matchGolden write the
 // file from the current build instead of comparing; the tests that did so
 // report themselves skipped. Read the written files before committing them.
+// The golden files come from the build with CLP: a build on the dense simplex
+// compares them with the sizes a refused short search had reached left out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #if !defined(QUORVEL_TEST_SOURCE_DIR) || !defined(QUORVEL_TEST_BINARY_DIR)
@@ -68,13 +71,32 @@ inline bool updatingGoldens() {
     return update && std::string(update) == "1";
 }
 
+// The text with the sizes a minimal-form search past a short task's work had
+// reached ("the best found has 133 terms, and at least 131") left out: where
+// the search stops depends on the relaxation's solver (CLP, or the dense
+// simplex of a build without it); whether it is refused does not.
+inline std::string withoutSizesSoFar(const std::string& text) {
+    static const std::regex sizes("the best found has [0-9]+ (terms|clauses), and at least [0-9]+");
+    return std::regex_replace(text, sizes, "the best found has N $1, and at least M");
+}
+
+// A text as a golden comparison sees it: whole in the build with CLP, which
+// wrote the golden files; without the sizes so far on the dense simplex.
+inline std::string asGoldenCompares(const std::string& text) {
+#ifdef QUORVEL_HAVE_CLP
+    return text;
+#else
+    return withoutSizesSoFar(text);
+#endif
+}
+
 // Compares `actual` with the golden file, or writes it there when updating.
 inline void matchGolden(const std::filesystem::path& golden, const std::string& actual) {
     if (updatingGoldens()) {
         writeFile(golden, actual);
         return;
     }
-    EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+    EXPECT_EQ(asGoldenCompares(actual), asGoldenCompares(readFile(golden))) << "differs from " << golden;
 }
 
 }  // namespace qv::testing
